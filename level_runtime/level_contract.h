@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "amf3/value.h"
 #include "engine/clip.h"
@@ -75,6 +76,15 @@ class LevelControllerContract : public engine::Clip {
   // The start screen's continue-or-new-game popup with its language-framed
   // children lang1, btnContinue and btnPlay, or null off the start screen.
   virtual engine::Clip* sharedPopup() = 0;
+
+  // Read-only views for the scripted driver and tests.
+  // A state member by name ("i4_Hit", "cont1", "timeCount", "currentlabel"),
+  // or undefined when the level has no such member.
+  virtual amf3::Value stateValue(const std::string& name) const = 0;
+  // Picture numbers of the filled slots, in slot order.
+  virtual std::vector<int> inventoryPictures() const = 0;
+  // The play clock's text as shown ("0:0", "02:06").
+  virtual std::string clockText() const = 0;
 };
 
 // The outermost object of a level module.
