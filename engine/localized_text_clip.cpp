@@ -16,7 +16,8 @@ LocalizedTextClip::LocalizedTextClip(const Translations& texts, const std::strin
       style_(std::move(style)),
       variant_(variant) {
   setArtRect(box);
-  for (int i = 0; i < kLanguageCount; ++i) addLabel(kLanguageLabels[static_cast<std::size_t>(i)], i + 1);
+  for (int i = 0; i < kLanguageCount; ++i)
+    addLabel(kLanguageLabels[static_cast<std::size_t>(i)], i + 1);
   if (variant_ == Variant::Plain) {
     mouseEnabled = false;
     mouseChildren = false;

@@ -9,11 +9,26 @@ namespace engine {
 
 constexpr int kLanguageCount = 20;
 // The display languages, in the order of the language buttons 1..20.
-inline constexpr std::array<const char*, kLanguageCount> kLanguageLabels = {
-    "english",  "arabic",  "danish",     "french",  "german",     "greek",
-    "italian",  "japanese", "korean",    "malay",   "polish",     "portuguese",
-    "russian",  "spanish", "swedish",    "turkish", "vietnamese", "Chinesesimplified",
-    "Chinesetraditional", "dutch"};
+inline constexpr std::array<const char*, kLanguageCount> kLanguageLabels = {"english",
+                                                                            "arabic",
+                                                                            "danish",
+                                                                            "french",
+                                                                            "german",
+                                                                            "greek",
+                                                                            "italian",
+                                                                            "japanese",
+                                                                            "korean",
+                                                                            "malay",
+                                                                            "polish",
+                                                                            "portuguese",
+                                                                            "russian",
+                                                                            "spanish",
+                                                                            "swedish",
+                                                                            "turkish",
+                                                                            "vietnamese",
+                                                                            "Chinesesimplified",
+                                                                            "Chinesetraditional",
+                                                                            "dutch"};
 
 // Index 0..19 of a language label, or -1 when it is none of them.
 int languageIndex(const std::string& label);
