@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "amf3/value.h"
+#include "engine/engine.h"
+#include "level_runtime/level_contract.h"
+
+namespace driver {
+
+// What the scripted driver needs of the running program. The application
+// implements it over its real engine, host and platform services.
+class DriverTarget {
+ public:
+  virtual ~DriverTarget() = default;
+
+  virtual engine::Engine& engine() = 0;
+  // Runs the program for ms of virtual time without input (the platform's
+  // per-tick work included: downloads, adverts).
+  virtual void advance(std::int64_t ms) = 0;
+
+  virtual std::string screenLabel() = 0;
+  virtual int loadedLevelNumber() = 0;  // 0 when no level is loaded
+  virtual contract::LevelControllerContract* levelController() = 0;
+  virtual contract::HostShellContract* host() = 0;
+
+  virtual void backKey() = 0;
+  virtual void focusLost() = 0;
+  virtual void focusBack() = 0;
+  // Closes the advert on screen; false when none shows.
+  virtual bool advertClose() = 0;
+  virtual void moveWallClock(double seconds) = 0;
+  virtual void setNextRandom(double r) = 0;
+
+  virtual bool screenshot(const std::filesystem::path& file) = 0;
+  // The save file on disk, decoded; nullopt when missing or unreadable.
+  virtual std::optional<amf3::Value> saveFileRecord() = 0;
+  virtual std::filesystem::path analyticsFile() = 0;
+  // Names of the sounds played since the start, in order.
+  virtual std::vector<std::string> soundsPlayed() = 0;
+};
+
+}  // namespace driver
