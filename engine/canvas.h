@@ -44,7 +44,7 @@ struct TextStyle {
   bool bold = false;
   Color color = Color::rgb(0x000000);
   TextAlign align = TextAlign::Left;
-  bool wrap = true;          // wrap within the box width
+  bool wrap = true;  // wrap within the box width
   bool verticalCenter = false;
   std::string family = "Noto Sans";
 };

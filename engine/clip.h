@@ -47,7 +47,10 @@ class Clip : public DisplayObject {
   void clearFrameAction(int frame);
 
   // Places a named child on frames [from, to]; made on entering one of them,
-  // discarded on leaving the range. Placement order is drawing order.
+  // discarded on leaving the range. Placement order is drawing order; placed
+  // children lie under the ones added by code. A placement made while the clip
+  // already shows one of its frames takes effect at the next frame entered.
+  // The label form covers the label's frame up to the next labelled frame.
   void place(const std::string& name, int from, int to, Factory factory);
   void place(const std::string& name, const std::string& label, Factory factory);
 
@@ -77,6 +80,7 @@ class Clip : public DisplayObject {
 
  private:
   void requestGoto(int frame, bool play);
+  void applyGoto(int frame, bool play);
   void enterFrame(int frame);
   void syncPlacements(int frame);
 
@@ -85,7 +89,8 @@ class Clip : public DisplayObject {
     int from = 1;
     int to = 1;
     Factory factory;
-    DisplayObject* instance = nullptr;
+    std::weak_ptr<DisplayObject> instance;
+    bool active = false;  // the shown frame lies in [from, to]
   };
 
   int totalFrames_ = 1;

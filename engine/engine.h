@@ -88,7 +88,8 @@ class Engine {
   EngineConfig config_;
   DisplayObjectPtr stage_;
   std::int64_t now_ = 0;
-  std::int64_t frameTicks_ = 0;
+  std::int64_t frameTicks_ = 0;      // every tick, also those run by tickFrame()
+  std::int64_t scheduledTicks_ = 0;  // ticks of the clock's schedule run so far
   Timers timers_;
   Tweener tweens_;
   Point pointer_;

@@ -22,9 +22,12 @@ struct Rect {
   double right() const { return x + w; }
   double bottom() const { return y + h; }
   Point center() const { return {x + w / 2, y + h / 2}; }
-  bool contains(Point p) const { return !empty() && p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+  bool contains(Point p) const {
+    return !empty() && p.x >= x && p.x < x + w && p.y >= y && p.y < y + h;
+  }
   bool intersects(const Rect& o) const {
-    return !empty() && !o.empty() && x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
+    return !empty() && !o.empty() && x < o.right() && o.x < right() && y < o.bottom() &&
+           o.y < bottom();
   }
   Rect united(const Rect& o) const {
     if (empty()) return o;
