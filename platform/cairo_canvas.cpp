@@ -1,0 +1,298 @@
+#include "platform/cairo_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace platform {
+namespace {
+
+// Every text falls back to the Noto families, so Arabic shapes and the CJK
+// scripts find their glyphs whatever family a text asks for.
+constexpr const char* kFallbackFamilies =
+    "Noto Sans,Noto Sans Arabic,Noto Naskh Arabic,Noto Sans CJK JP,Noto Sans CJK KR,"
+    "Noto Sans CJK SC,Noto Sans CJK TC,Noto Sans Thai,Noto Sans Hebrew,sans-serif";
+
+std::string fontKey(const engine::TextStyle& style) {
+  return style.family + '\x1f' + std::to_string(style.size) + (style.bold ? "b" : "r");
+}
+
+std::string layoutKey(const std::string& utf8, const engine::TextStyle& style, double boxWidth) {
+  std::string key = fontKey(style);
+  key += '\x1f';
+  key += style.wrap ? std::to_string(boxWidth) : "nowrap";
+  key += '\x1f';
+  key += static_cast<char>('0' + static_cast<int>(style.align));
+  key += '\x1f';
+  key += utf8;
+  return key;
+}
+
+PangoAlignment pangoAlignment(engine::TextAlign align, bool rightToLeft) {
+  // Pango mirrors left and right for right-to-left paragraphs; the box's
+  // alignment is meant on screen, so undo the mirroring.
+  switch (align) {
+    case engine::TextAlign::Left:
+      return rightToLeft ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
+    case engine::TextAlign::Right:
+      return rightToLeft ? PANGO_ALIGN_LEFT : PANGO_ALIGN_RIGHT;
+    case engine::TextAlign::Center:
+      break;
+  }
+  return PANGO_ALIGN_CENTER;
+}
+
+double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+}  // namespace
+
+TextLayoutCache::TextLayoutCache(std::size_t capacity)
+    : capacity_(std::max<std::size_t>(capacity, 1)) {
+  context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  // Unhinted metrics keep a layout valid under any scale of the stage.
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+  pango_cairo_context_set_font_options(context_, options);
+  cairo_font_options_destroy(options);
+}
+
+TextLayoutCache::~TextLayoutCache() {
+  for (auto& [key, slot] : entries_) g_object_unref(slot.entry.layout);
+  for (auto& [key, font] : fonts_) pango_font_description_free(font);
+  g_object_unref(context_);
+}
+
+PangoFontDescription* TextLayoutCache::font(const engine::TextStyle& style) {
+  std::string key = fontKey(style);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  PangoFontDescription* desc = pango_font_description_new();
+  std::string families = style.family.empty() ? std::string(kFallbackFamilies)
+                                              : style.family + "," + kFallbackFamilies;
+  pango_font_description_set_family(desc, families.c_str());
+  pango_font_description_set_absolute_size(desc, std::max(style.size, 1.0) * PANGO_SCALE);
+  pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  fonts_.emplace(std::move(key), desc);
+  return desc;
+}
+
+const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
+                                                      const engine::TextStyle& style,
+                                                      double boxWidth) {
+  std::string key = layoutKey(utf8, style, boxWidth);
+  auto it = entries_.find(key);
+  if (it != entries_.end()) {
+    order_.splice(order_.begin(), order_, it->second.position);
+    return it->second.entry;
+  }
+  if (entries_.size() >= capacity_) {
+    auto last = entries_.find(order_.back());
+    g_object_unref(last->second.entry.layout);
+    entries_.erase(last);
+    order_.pop_back();
+  }
+
+  Entry entry;
+  entry.layout = pango_layout_new(context_);
+  pango_layout_set_font_description(entry.layout, font(style));
+  pango_layout_set_auto_dir(entry.layout, TRUE);
+  pango_layout_set_text(entry.layout, utf8.c_str(), static_cast<int>(utf8.size()));
+  bool wrapped = style.wrap && boxWidth > 0;
+  if (wrapped) {
+    pango_layout_set_width(entry.layout, static_cast<int>(boxWidth * PANGO_SCALE));
+    pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD_CHAR);
+  }
+  PangoLayoutLine* first = pango_layout_get_line_readonly(entry.layout, 0);
+  entry.rightToLeft = first && first->resolved_dir == PANGO_DIRECTION_RTL;
+  if (wrapped)
+    pango_layout_set_alignment(entry.layout, pangoAlignment(style.align, entry.rightToLeft));
+
+  PangoRectangle logical;
+  pango_layout_get_extents(entry.layout, nullptr, &logical);
+  entry.width = static_cast<double>(logical.width) / PANGO_SCALE;
+  entry.height = static_cast<double>(logical.height) / PANGO_SCALE;
+  entry.logicalX = static_cast<double>(logical.x) / PANGO_SCALE;
+
+  order_.push_front(key);
+  auto [pos, inserted] = entries_.emplace(std::move(key), Slot{entry, order_.begin()});
+  return pos->second.entry;
+}
+
+CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+
+CairoCanvas::~CairoCanvas() {
+  while (!alphaStack_.empty()) restore();
+  cairo_restore(cr_);
+}
+
+void CairoCanvas::save() {
+  alphaStack_.push_back(alpha_);
+  cairo_save(cr_);
+}
+
+void CairoCanvas::restore() {
+  // An unmatched restore would pop the state saved by the constructor.
+  if (alphaStack_.empty()) return;
+  alpha_ = alphaStack_.back();
+  alphaStack_.pop_back();
+  cairo_restore(cr_);
+}
+
+void CairoCanvas::translate(double x, double y) { cairo_translate(cr_, x, y); }
+
+void CairoCanvas::scale(double sx, double sy) {
+  // A zero scale makes the matrix singular and puts Cairo into an error state
+  // for good; an object scaled to nothing draws nothing instead.
+  const double tiny = 1e-9;
+  cairo_scale(cr_, std::abs(sx) < tiny ? std::copysign(tiny, sx) : sx,
+              std::abs(sy) < tiny ? std::copysign(tiny, sy) : sy);
+}
+
+void CairoCanvas::rotate(double radians) { cairo_rotate(cr_, radians); }
+
+void CairoCanvas::multiplyAlpha(double alpha) { alpha_ *= clamp01(alpha); }
+
+void CairoCanvas::clipRect(const engine::Rect& r) {
+  // Clipping consumes the current path; keep a path being built.
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, r.x, r.y, std::max(r.w, 0.0), std::max(r.h, 0.0));
+  cairo_clip(cr_);
+  if (path->status == CAIRO_STATUS_SUCCESS && path->num_data > 0) cairo_append_path(cr_, path);
+  cairo_path_destroy(path);
+}
+
+void CairoCanvas::beginPath() { cairo_new_path(cr_); }
+void CairoCanvas::moveTo(double x, double y) { cairo_move_to(cr_, x, y); }
+void CairoCanvas::lineTo(double x, double y) { cairo_line_to(cr_, x, y); }
+void CairoCanvas::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+  cairo_curve_to(cr_, x1, y1, x2, y2, x3, y3);
+}
+void CairoCanvas::arc(double cx, double cy, double r, double a0, double a1) {
+  cairo_arc(cr_, cx, cy, r, a0, a1);
+}
+void CairoCanvas::closePath() { cairo_close_path(cr_); }
+void CairoCanvas::rect(const engine::Rect& r) { cairo_rectangle(cr_, r.x, r.y, r.w, r.h); }
+
+void CairoCanvas::roundedRect(const engine::Rect& r, double radius) {
+  double rad = std::clamp(radius, 0.0, std::min(r.w, r.h) / 2);
+  if (rad <= 0) {
+    rect(r);
+    return;
+  }
+  constexpr double pi = std::numbers::pi;
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, r.x + r.w - rad, r.y + rad, rad, -pi / 2, 0);
+  cairo_arc(cr_, r.x + r.w - rad, r.y + r.h - rad, rad, 0, pi / 2);
+  cairo_arc(cr_, r.x + rad, r.y + r.h - rad, rad, pi / 2, pi);
+  cairo_arc(cr_, r.x + rad, r.y + rad, rad, pi, 3 * pi / 2);
+  cairo_close_path(cr_);
+}
+
+void CairoCanvas::ellipse(const engine::Rect& r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  cairo_save(cr_);
+  cairo_translate(cr_, r.x + r.w / 2, r.y + r.h / 2);
+  cairo_scale(cr_, r.w / 2, r.h / 2);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, 0, 0, 1, 0, 2 * std::numbers::pi);
+  cairo_close_path(cr_);
+  cairo_restore(cr_);
+}
+
+void CairoCanvas::setSource(const engine::Paint& paint) {
+  using Kind = engine::Paint::Kind;
+  if (paint.kind == Kind::Solid || paint.stops.empty()) {
+    const engine::Color& c =
+        paint.kind == Kind::Solid || paint.stops.empty() ? paint.color : paint.stops.front().color;
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, clamp01(c.a) * alpha_);
+    return;
+  }
+  cairo_pattern_t* pattern =
+      paint.kind == Kind::Linear
+          ? cairo_pattern_create_linear(paint.x0, paint.y0, paint.x1, paint.y1)
+          : cairo_pattern_create_radial(paint.x0, paint.y0, paint.r0, paint.x1, paint.y1, paint.r1);
+  for (const engine::GradientStop& stop : paint.stops) {
+    const engine::Color& c = stop.color;
+    cairo_pattern_add_color_stop_rgba(pattern, clamp01(stop.offset), c.r, c.g, c.b,
+                                      clamp01(c.a) * alpha_);
+  }
+  cairo_set_source(cr_, pattern);
+  cairo_pattern_destroy(pattern);
+}
+
+void CairoCanvas::fill(const engine::Paint& paint, bool preserve) {
+  setSource(paint);
+  if (preserve)
+    cairo_fill_preserve(cr_);
+  else
+    cairo_fill(cr_);
+}
+
+void CairoCanvas::stroke(const engine::Paint& paint, double width, bool preserve) {
+  setSource(paint);
+  cairo_set_line_width(cr_, std::max(width, 0.0));
+  if (preserve)
+    cairo_stroke_preserve(cr_);
+  else
+    cairo_stroke(cr_);
+}
+
+void CairoCanvas::drawText(const std::string& utf8, const engine::TextStyle& style,
+                           const engine::Rect& box) {
+  if (utf8.empty() || alpha_ <= 0) return;
+  const TextLayoutCache::Entry& text = texts_.layout(utf8, style, box.w);
+  double x = box.x;
+  if (!(style.wrap && box.w > 0)) {
+    // Unwrapped text is placed by hand: Pango aligns only within a set width.
+    double free = box.w - text.width;
+    if (style.align == engine::TextAlign::Center) x += free / 2;
+    if (style.align == engine::TextAlign::Right) x += free;
+    x -= text.logicalX;
+  }
+  double y = box.y;
+  if (style.verticalCenter) y += (box.h - text.height) / 2;
+
+  const engine::Color& c = style.color;
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, clamp01(c.a) * alpha_);
+  cairo_move_to(cr_, x, y);
+  pango_cairo_show_layout(cr_, text.layout);
+  cairo_restore(cr_);
+}
+
+void CairoCanvas::drawImage(const engine::PixelImage& image, const engine::Rect& dest) {
+  if (image.width <= 0 || image.height <= 0 || dest.w <= 0 || dest.h <= 0 || alpha_ <= 0) return;
+  if (image.pixels.size() < static_cast<std::size_t>(image.width) * image.height) return;
+  // Cairo reads the pixels in place; the surface lives only for this call.
+  auto* data = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.pixels.data()));
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      data, CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4);
+  cairo_save(cr_);
+  cairo_new_path(cr_);
+  cairo_translate(cr_, dest.x, dest.y);
+  cairo_scale(cr_, dest.w / image.width, dest.h / image.height);
+  cairo_rectangle(cr_, 0, 0, image.width, image.height);
+  cairo_clip(cr_);
+  cairo_set_source_surface(cr_, surface, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+  cairo_paint_with_alpha(cr_, alpha_);
+  cairo_restore(cr_);
+  cairo_surface_destroy(surface);
+}
+
+void CairoCanvas::clear(const engine::Color& color) {
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_reset_clip(cr_);
+  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr_, color.r, color.g, color.b, clamp01(color.a));
+  cairo_paint(cr_);
+  cairo_restore(cr_);
+}
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/canvas.h"
+
+namespace platform {
+
+// Pango layouts are costly to build and texts are drawn every frame, so laid-out
+// texts are kept by their content and style. The cache is bounded: the least
+// recently drawn text goes first.
+class TextLayoutCache {
+ public:
+  struct Entry {
+    PangoLayout* layout = nullptr;
+    bool rightToLeft = false;
+    double width = 0;  // logical extents in pixels
+    double height = 0;
+    double logicalX = 0;  // where the logical box starts
+  };
+
+  explicit TextLayoutCache(std::size_t capacity = 512);
+  ~TextLayoutCache();
+  TextLayoutCache(const TextLayoutCache&) = delete;
+  TextLayoutCache& operator=(const TextLayoutCache&) = delete;
+
+  const Entry& layout(const std::string& utf8, const engine::TextStyle& style, double boxWidth);
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  using Order = std::list<std::string>;
+  struct Slot {
+    Entry entry;
+    Order::iterator position;
+  };
+  PangoFontDescription* font(const engine::TextStyle& style);
+
+  std::size_t capacity_;
+  PangoContext* context_ = nullptr;
+  std::unordered_map<std::string, PangoFontDescription*> fonts_;
+  std::unordered_map<std::string, Slot> entries_;
+  Order order_;  // most recent first
+};
+
+// engine::Canvas on a Cairo context. The canvas does not own the context; the
+// context's state is saved on construction and restored on destruction.
+class CairoCanvas : public engine::Canvas {
+ public:
+  explicit CairoCanvas(cairo_t* cr);
+  ~CairoCanvas() override;
+  CairoCanvas(const CairoCanvas&) = delete;
+  CairoCanvas& operator=(const CairoCanvas&) = delete;
+
+  cairo_t* context() const { return cr_; }
+  double currentAlpha() const { return alpha_; }
+  TextLayoutCache& textCache() { return texts_; }
+
+  void save() override;
+  void restore() override;
+  void translate(double x, double y) override;
+  void scale(double sx, double sy) override;
+  void rotate(double radians) override;
+  void multiplyAlpha(double alpha) override;
+  void clipRect(const engine::Rect& r) override;
+
+  void beginPath() override;
+  void moveTo(double x, double y) override;
+  void lineTo(double x, double y) override;
+  void curveTo(double x1, double y1, double x2, double y2, double x3, double y3) override;
+  void arc(double cx, double cy, double r, double a0, double a1) override;
+  void closePath() override;
+  void rect(const engine::Rect& r) override;
+  void roundedRect(const engine::Rect& r, double radius) override;
+  void ellipse(const engine::Rect& r) override;
+  void fill(const engine::Paint& paint, bool preserve = false) override;
+  void stroke(const engine::Paint& paint, double width, bool preserve = false) override;
+
+  void drawText(const std::string& utf8, const engine::TextStyle& style,
+                const engine::Rect& box) override;
+  void drawImage(const engine::PixelImage& image, const engine::Rect& dest) override;
+
+  void clear(const engine::Color& color) override;
+
+ private:
+  void setSource(const engine::Paint& paint);
+
+  cairo_t* cr_;
+  double alpha_ = 1;
+  std::vector<double> alphaStack_;
+  TextLayoutCache texts_;
+};
+
+}  // namespace platform
