@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,6 +9,9 @@
 #include <vector>
 
 namespace amf3 {
+
+// Deepest nesting of records and lists that the codec reads or writes.
+inline constexpr std::size_t kMaxNesting = 256;
 
 class Object;
 class Array;
@@ -119,6 +123,11 @@ class Object {
       }
     return false;
   }
+  // Replaces every member at once; a key given twice keeps its first place and
+  // its last value, as repeated set() calls would, in O(n log n).
+  void setMembers(std::vector<std::pair<std::string, Value>> members);
+  // Drops every member (and so every reference the object holds).
+  void clear() { members_.clear(); }
   bool empty() const { return members_.empty(); }
   std::size_t size() const { return members_.size(); }
   const std::vector<std::pair<std::string, Value>>& members() const { return members_; }
