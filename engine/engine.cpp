@@ -74,8 +74,8 @@ std::int64_t Engine::frameTime(std::int64_t k) const {
 void Engine::advanceTo(std::int64_t ms) {
   for (;;) {
     std::int64_t next = frameTime(scheduledTicks_ + 1);
-    std::int64_t timer = timers_.nextDue();
-    if (timer >= 0 && timer < next) next = timer;
+    for (std::int64_t due : {timers_.nextDue(), tweens_.nextEnd()})
+      if (due >= 0 && due < next) next = due;
     if (next > ms) break;
     now_ = std::max(now_, next);
     timers_.setNow(now_);

@@ -38,8 +38,9 @@ class Engine {
   const DisplayObjectPtr& stagePtr() const { return stage_; }
 
   // Time. Everything due up to the new time runs in time order: timers, frame
-  // ticks (at whole multiples of 1000 / frameRate ms), and tweens brought up to
-  // each of those moments and to the end.
+  // ticks (tick k at floor(k * 1000 / frameRate) ms), tween completions at their
+  // own end; tweens are brought up to each of those moments and to the end. At
+  // one moment tweens update first, then the timers, then the frame tick.
   std::int64_t now() const { return now_; }
   void advanceTo(std::int64_t ms);
   void advanceBy(std::int64_t ms) { advanceTo(now_ + ms); }

@@ -63,6 +63,13 @@ bool Tweener::anyRunning(const DisplayObject* object) const {
                      [object](const Tween& t) { return t.object.get() == object; });
 }
 
+std::int64_t Tweener::nextEnd() const {
+  std::int64_t best = -1;
+  for (const auto& t : tweens_)
+    if (best < 0 || t.start + t.duration < best) best = t.start + t.duration;
+  return best;
+}
+
 void Tweener::update(std::int64_t nowMs) {
   now_ = std::max(now_, nowMs);
   std::vector<Tween> finished;

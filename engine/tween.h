@@ -17,7 +17,8 @@ double easeValue(Ease ease, double t, double b, double c, double d);
 
 // Which properties a tween drives and where to.
 struct TweenTo {
-  std::optional<double> x, y, scaleX, scaleY, alpha;
+  // Defaulted members let callers name only what they drive: TweenTo{.x = 10}.
+  std::optional<double> x{}, y{}, scaleX{}, scaleY{}, alpha{};
 };
 
 using TweenId = std::uint64_t;
@@ -35,6 +36,8 @@ class Tweener {
   bool anyRunning(const DisplayObject* object) const;
   std::size_t count() const { return tweens_.size(); }
 
+  // Earliest end of a running tween, or -1 when none runs.
+  std::int64_t nextEnd() const;
   // Brings every tween to time now; completions run in start order.
   void update(std::int64_t nowMs);
   void setNow(std::int64_t nowMs) { now_ = nowMs; }
