@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/engine.h"
+#include "engine/shapes.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+TEST(WindowMapping, StageIsStretchedIndependentlyInXAndY) {
+  auto p = windowToStage(240, 400, 480, 800, 480, 800);
+  EXPECT_DOUBLE_EQ(p.x, 240);
+  EXPECT_DOUBLE_EQ(p.y, 400);
+  p = windowToStage(960, 300, 1920, 600, 480, 800);
+  EXPECT_DOUBLE_EQ(p.x, 240);
+  EXPECT_DOUBLE_EQ(p.y, 400);
+  p = windowToStage(10, 10, 0, 0, 480, 800);
+  EXPECT_DOUBLE_EQ(p.x, 0);
+}
+
+// A window on SDL's dummy video driver: no display needed.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      window = std::make_unique<Window>(engine, 240, 400);
+    } catch (const std::runtime_error& e) {
+      GTEST_SKIP() << e.what();
+    }
+    window->onBackKey = [this] { log.push_back("back"); };
+    window->onBackground = [this] { log.push_back("background"); };
+    window->onForeground = [this] { log.push_back("foreground"); };
+    window->onQuit = [this] { log.push_back("quit"); };
+  }
+
+  static SDL_Event windowEvent(Uint8 kind) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    return e;
+  }
+  static SDL_Event key(SDL_Keycode sym, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat;
+    return e;
+  }
+  static SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+
+  engine::Engine engine;
+  std::unique_ptr<Window> window;
+  std::vector<std::string> log;
+};
+
+TEST_F(WindowTest, BackKeysFocusAndCloseReachTheCallbacks) {
+  window->handleEvent(key(SDLK_ESCAPE));
+  window->handleEvent(key(SDLK_ESCAPE, 1));  // held down: once
+  window->handleEvent(key(SDLK_AC_BACK));
+  window->handleEvent(key(SDLK_a));
+  window->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 5, 5));
+  window->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  window->handleEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+  window->handleEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  EXPECT_TRUE(window->running());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  window->handleEvent(quit);
+  EXPECT_FALSE(window->running());
+  EXPECT_EQ(log, (std::vector<std::string>{"back", "back", "back", "background", "foreground",
+                                           "quit"}));
+}
+
+TEST_F(WindowTest, MouseLandsOnTheStageScaledToTheWindow) {
+  auto target = engine::make<engine::Shape>(engine::Rect{0, 0, 100, 100}, nullptr);
+  target->x = 200;
+  target->y = 400;
+  int clicks = 0;
+  target->on(engine::EventType::Click, "test", [&](engine::Event&) { ++clicks; });
+  engine.stage().addChild(target);
+  // The window is half the stage's size: (110, 210) is the stage's (220, 420).
+  window->handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 210));
+  window->handleEvent(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 110, 210));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_DOUBLE_EQ(engine.pointer().x, 220);
+  EXPECT_DOUBLE_EQ(engine.pointer().y, 420);
+  // A touch's mouse copy is ignored.
+  SDL_Event copy = mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 110, 210);
+  copy.button.which = SDL_TOUCH_MOUSEID;
+  window->handleEvent(copy);
+  copy.type = SDL_MOUSEBUTTONUP;
+  window->handleEvent(copy);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowTest, PresentDrawsTheStageAtTheWindowSize) {
+  engine.stage().addChild(engine::make<engine::Shape>(
+      engine::Rect{0, 0, 480, 800}, [](engine::Canvas& c) { c.clear(engine::Color::rgb(0xff0000)); }));
+  window->present();
+  ASSERT_NE(window->backBuffer(), nullptr);
+  EXPECT_EQ(window->backBuffer()->pixel(10, 10), 0xffff0000u);
+}
+
+TEST_F(WindowTest, RunLoopAdvancesTheEngineAndStopsWhenAsked) {
+  int frames = 0;
+  window->runLoop([&] { return ++frames < 3; });
+  EXPECT_EQ(frames, 3);
+  EXPECT_FALSE(window->running());
+}
+
+}  // namespace
+}  // namespace platform
