@@ -20,7 +20,8 @@ void initCurlOnce() {
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
   if (text.size() < prefix.size()) return false;
   return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   });
 }
 
@@ -91,8 +92,7 @@ HttpsFetcher::~HttpsFetcher() {
 
 std::int64_t HttpsFetcher::now() const { return settings_.clock ? settings_.clock() : 0; }
 
-FetchId HttpsFetcher::get(const std::string& url, FetchOptions options,
-                          FetchCallbacks callbacks) {
+FetchId HttpsFetcher::get(const std::string& url, FetchOptions options, FetchCallbacks callbacks) {
   auto t = std::make_unique<Transfer>();
   t->id = nextId_++;
   t->options = options;
