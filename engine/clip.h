@@ -73,6 +73,7 @@ class Clip : public DisplayObject {
   void advance();
 
   void onFirstAdded() override;
+  Clip* asClip() override { return this; }
 
  protected:
   // Called after a frame has been entered and its action has run.

@@ -26,6 +26,8 @@ bool anyDescendantCovers(const DisplayObject& object, Point local) {
   return false;
 }
 
+std::uint32_t typeBit(EventType type) { return 1u << static_cast<unsigned>(type); }
+
 DisplayObject* hitIn(DisplayObject& object, Point local) {
   if (!object.visible) return nullptr;
   bool insideMask = !object.mask() || object.mask()->contains(local);
@@ -185,10 +187,14 @@ bool DisplayObject::pointerReachable() const {
 void DisplayObject::on(EventType type, const ListenerKey& key, Listener listener) {
   if (hasListener(type, key)) return;
   listeners_.push_back(Entry{type, key, std::make_shared<Listener>(std::move(listener))});
+  listenedTypes_ |= typeBit(type);
 }
 
 void DisplayObject::off(EventType type, const ListenerKey& key) {
   std::erase_if(listeners_, [&](const Entry& e) { return e.type == type && e.key == key; });
+  if (!std::any_of(listeners_.begin(), listeners_.end(),
+                   [&](const Entry& e) { return e.type == type; }))
+    listenedTypes_ &= ~typeBit(type);
 }
 
 bool DisplayObject::hasListener(EventType type, const ListenerKey& key) const {

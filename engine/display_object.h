@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -115,6 +116,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Called when the object is added to a parent for the first time; clips enter
   // their first frame here.
   virtual void onFirstAdded() {}
+  // The clip this object is, without a dynamic cast (the frame tick walks the
+  // whole tree).
+  virtual class Clip* asClip() { return nullptr; }
 
  private:
   friend class Engine;
@@ -135,6 +139,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
     std::shared_ptr<Listener> fn;
   };
   std::vector<Entry> listeners_;
+  std::uint32_t listenedTypes_ = 0;  // bit per EventType with a listener
 
  public:
   // Hit test for the pointer: the innermost object that takes the pointer at

@@ -26,7 +26,7 @@ void collect(const DisplayObjectPtr& object, std::vector<DisplayObjectPtr>& out,
 }
 
 void collectClips(const DisplayObjectPtr& object, std::vector<std::weak_ptr<Clip>>& out) {
-  if (auto clip = std::dynamic_pointer_cast<Clip>(object)) out.push_back(clip);
+  if (Clip* clip = object->asClip()) out.push_back(std::shared_ptr<Clip>(object, clip));
   for (const auto& child : object->children()) collectClips(child, out);
 }
 
