@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "engine/localized_text_clip.h"
+
+namespace level_runtime {
+
+// One text that the level modules show, in the twenty languages.
+struct TextRow {
+  const char* key;
+  engine::Translations text;
+};
+
+// The translations of a key. An unknown key yields a row that shows the key
+// itself in every language, reported once on stderr, so a missing text is
+// visible on screen instead of taking the game down.
+const engine::Translations& text(std::string_view key);
+bool hasText(std::string_view key);
+std::span<const TextRow> allTexts();
+
+}  // namespace level_runtime
