@@ -8,17 +8,55 @@ namespace platform {
 namespace {
 
 // Every text falls back to the Noto families, so Arabic shapes and the CJK
-// scripts find their glyphs whatever family a text asks for.
-constexpr const char* kFallbackFamilies =
-    "Noto Sans,Noto Sans Arabic,Noto Naskh Arabic,Noto Sans CJK JP,Noto Sans CJK KR,"
-    "Noto Sans CJK SC,Noto Sans CJK TC,Noto Sans Thai,Noto Sans Hebrew,sans-serif";
+// scripts find their glyphs whatever family a text asks for. Han characters
+// look different in each CJK font: kana picks the Japanese one, Hangul the
+// Korean one, and other Han text the Chinese one.
+enum class CjkFlavour : char { Chinese = 'c', Japanese = 'j', Korean = 'k' };
 
-std::string fontKey(const engine::TextStyle& style) {
-  return style.family + '\x1f' + std::to_string(style.size) + (style.bold ? "b" : "r");
+CjkFlavour cjkFlavour(const std::string& utf8) {
+  bool korean = false;
+  for (std::size_t i = 0; i < utf8.size();) {
+    auto lead = static_cast<unsigned char>(utf8[i]);
+    char32_t cp = lead;
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+    if (length > 1 && i + length <= utf8.size()) {
+      cp = lead & (0xff >> (length + 1));
+      for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (utf8[i + k] & 0x3f);
+    }
+    i += length;
+    if (cp >= 0x3040 && cp <= 0x30ff) return CjkFlavour::Japanese;
+    if ((cp >= 0xac00 && cp <= 0xd7af) || (cp >= 0x1100 && cp <= 0x11ff) ||
+        (cp >= 0x3130 && cp <= 0x318f))
+      korean = true;
+  }
+  return korean ? CjkFlavour::Korean : CjkFlavour::Chinese;
+}
+
+std::string fallbackFamilies(CjkFlavour flavour) {
+  std::string cjk;
+  switch (flavour) {
+    case CjkFlavour::Japanese:
+      cjk = "Noto Sans CJK JP,Noto Sans CJK SC,Noto Sans CJK KR";
+      break;
+    case CjkFlavour::Korean:
+      cjk = "Noto Sans CJK KR,Noto Sans CJK SC,Noto Sans CJK JP";
+      break;
+    case CjkFlavour::Chinese:
+      cjk = "Noto Sans CJK SC,Noto Sans CJK TC,Noto Sans CJK JP,Noto Sans CJK KR";
+      break;
+  }
+  return "Noto Sans,Noto Sans Arabic,Noto Naskh Arabic," + cjk +
+         ",Noto Sans Thai,Noto Sans Hebrew,sans-serif";
+}
+
+std::string fontKey(const engine::TextStyle& style, CjkFlavour flavour) {
+  return style.family + '\x1f' + std::to_string(style.size) + (style.bold ? "b" : "r") +
+         static_cast<char>(flavour);
 }
 
 std::string layoutKey(const std::string& utf8, const engine::TextStyle& style, double boxWidth) {
-  std::string key = fontKey(style);
+  // The text is part of the key, and with it the CJK flavour.
+  std::string key = style.family + '\x1f' + std::to_string(style.size) + (style.bold ? "b" : "r");
   key += '\x1f';
   key += style.wrap ? std::to_string(boxWidth) : "nowrap";
   key += '\x1f';
@@ -64,13 +102,15 @@ TextLayoutCache::~TextLayoutCache() {
   g_object_unref(context_);
 }
 
-PangoFontDescription* TextLayoutCache::font(const engine::TextStyle& style) {
-  std::string key = fontKey(style);
+PangoFontDescription* TextLayoutCache::font(const engine::TextStyle& style,
+                                            const std::string& utf8) {
+  CjkFlavour flavour = cjkFlavour(utf8);
+  std::string key = fontKey(style, flavour);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   PangoFontDescription* desc = pango_font_description_new();
-  std::string families = style.family.empty() ? std::string(kFallbackFamilies)
-                                              : style.family + "," + kFallbackFamilies;
+  std::string fallback = fallbackFamilies(flavour);
+  std::string families = style.family.empty() ? fallback : style.family + "," + fallback;
   pango_font_description_set_family(desc, families.c_str());
   pango_font_description_set_absolute_size(desc, std::max(style.size, 1.0) * PANGO_SCALE);
   pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
@@ -96,7 +136,7 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
 
   Entry entry;
   entry.layout = pango_layout_new(context_);
-  pango_layout_set_font_description(entry.layout, font(style));
+  pango_layout_set_font_description(entry.layout, font(style, utf8));
   pango_layout_set_auto_dir(entry.layout, TRUE);
   pango_layout_set_text(entry.layout, utf8.c_str(), static_cast<int>(utf8.size()));
   bool wrapped = style.wrap && boxWidth > 0;

@@ -40,7 +40,7 @@ class TextLayoutCache {
     Entry entry;
     Order::iterator position;
   };
-  PangoFontDescription* font(const engine::TextStyle& style);
+  PangoFontDescription* font(const engine::TextStyle& style, const std::string& utf8);
 
   std::size_t capacity_;
   PangoContext* context_ = nullptr;
