@@ -116,8 +116,8 @@ TEST_F(CanvasTest, AlphaReachesGradientsStrokesAndImages) {
   c.multiplyAlpha(0.5);
   c.beginPath();
   c.rect({0, 0, 10, 10});
-  c.fill(engine::Paint::linear(0, 0, 10, 0, {{0, engine::Color::rgb(0xffffff)},
-                                             {1, engine::Color::rgb(0xffffff)}}));
+  c.fill(engine::Paint::linear(
+      0, 0, 10, 0, {{0, engine::Color::rgb(0xffffff)}, {1, engine::Color::rgb(0xffffff)}}));
   c.beginPath();
   c.moveTo(20, 5);
   c.lineTo(40, 5);
@@ -149,20 +149,20 @@ TEST_F(CanvasTest, LinearAndRadialGradientsRunBetweenTheirStops) {
   CairoCanvas& c = canvas();
   c.beginPath();
   c.rect({0, 0, 100, 50});
-  c.fill(engine::Paint::linear(0, 0, 100, 0, {{0, engine::Color::rgb(0xff0000)},
-                                              {1, engine::Color::rgb(0x0000ff)}}));
+  c.fill(engine::Paint::linear(
+      0, 0, 100, 0, {{0, engine::Color::rgb(0xff0000)}, {1, engine::Color::rgb(0x0000ff)}}));
   c.beginPath();
   c.rect({0, 50, 100, 50});
-  c.fill(engine::Paint::radial(50, 75, 25, {{0, engine::Color::rgb(0xffffff)},
-                                           {1, engine::Color::rgb(0x000000)}}));
+  c.fill(engine::Paint::radial(
+      50, 75, 25, {{0, engine::Color::rgb(0xffffff)}, {1, engine::Color::rgb(0x000000)}}));
   Argb left = argb(surface.pixel(1, 25)), right = argb(surface.pixel(98, 25));
   EXPECT_GT(left.r, 240);
   EXPECT_LT(left.b, 15);
   EXPECT_LT(right.r, 15);
   EXPECT_GT(right.b, 240);
-  EXPECT_GT(red(50, 75), 240);          // centre
-  EXPECT_LT(red(50 + 24, 75), 30);      // near the rim
-  EXPECT_EQ(red(2, 52), 0);             // outside the circle: last stop
+  EXPECT_GT(red(50, 75), 240);      // centre
+  EXPECT_LT(red(50 + 24, 75), 30);  // near the rim
+  EXPECT_EQ(red(2, 52), 0);         // outside the circle: last stop
 }
 
 TEST_F(CanvasTest, ClipLimitsDrawingUntilRestoreAndKeepsAPathBeingBuilt) {

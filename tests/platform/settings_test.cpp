@@ -23,9 +23,9 @@ TEST(Settings, DefaultsCoverEveryConfiguredValueWithNoKeyCompiledIn) {
   EXPECT_EQ(settings.get("app_version"), "1.4");
   EXPECT_EQ(settings.get("module_public_key"), "");
   EXPECT_EQ(settings.getInt("frame_rate", 0), 24);
-  for (const char* key : {"ca_file", "store_page", "walkthrough_base", "banerads", "videoads",
-                          "Rewaredvideoads", "analytics_id", "push_app_id", "push_sender",
-                          "social_app_id", "share_image_url"})
+  for (const char* key :
+       {"ca_file", "store_page", "walkthrough_base", "banerads", "videoads", "Rewaredvideoads",
+        "analytics_id", "push_app_id", "push_sender", "social_app_id", "share_image_url"})
     EXPECT_TRUE(settings.has(key)) << key;
   EXPECT_THROW(settings.get("no_such_key"), std::out_of_range);
 }
@@ -49,8 +49,8 @@ TEST(Settings, CommandLineBeatsEnvironmentBeatsDefault) {
 
 TEST(Settings, BadAssignmentsAreReportedAndChangeNothing) {
   Settings settings;
-  std::vector<std::string> args = {"--set", "storage_bsae=https://typo.example", "--set=novalue",
-                                   "--set", "=x", "--set"};
+  std::vector<std::string> args = {
+      "--set", "storage_bsae=https://typo.example", "--set=novalue", "--set", "=x", "--set"};
   auto errors = settings.takeCommandLine(args);
   ASSERT_EQ(errors.size(), 4u);
   EXPECT_NE(errors[0].find("unknown setting \"storage_bsae\""), std::string::npos);

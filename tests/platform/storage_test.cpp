@@ -16,8 +16,9 @@ namespace fs = std::filesystem;
 class StorageTest : public ::testing::Test {
  protected:
   StorageTest() {
-    root = fs::temp_directory_path() / ("quarrowin_storage_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() /
+           ("quarrowin_storage_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root);
   }
@@ -32,7 +33,9 @@ class StorageTest : public ::testing::Test {
       if (it == env.end()) return std::nullopt;
       return it->second;
     };
-    o.preferencePath = [this] { return (root / "pref" / "Quarrowin" / "Quarrowin").string() + "/"; };
+    o.preferencePath = [this] {
+      return (root / "pref" / "Quarrowin" / "Quarrowin").string() + "/";
+    };
     return o;
   }
 
@@ -62,7 +65,7 @@ TEST_F(StorageTest, MissingDirectoriesAreMadePrivate) {
   auto location = resolveStorageDirectory(options({}, (root / "a" / "b").string()));
   ASSERT_TRUE(location.ok()) << location.error;
   EXPECT_TRUE(fs::is_directory(root / "a" / "b"));
-  struct stat info{};
+  struct stat info {};
   ASSERT_EQ(::stat((root / "a" / "b").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u);
   ASSERT_EQ(::stat((root / "a").c_str(), &info), 0);

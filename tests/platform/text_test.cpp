@@ -45,8 +45,8 @@ TEST_P(ScriptTest, TextDrawsInsideItsBoxOnTheStage) {
   engine::TextStyle style;
   style.size = 28;
   style.color = engine::Color::rgb(0x000000);
-  engine.stage().addChild(engine::make<engine::TextField>(engine::Rect{40, 300, 400, 80}, style,
-                                                          GetParam().text));
+  engine.stage().addChild(
+      engine::make<engine::TextField>(engine::Rect{40, 300, 400, 80}, style, GetParam().text));
   Offscreen surface(480, 800);
   surface.render(engine, engine::Color::rgb(0xffffff));
   EXPECT_GT(countDiffering(surface, 40, 300, 440, 380, kWhite), 100) << GetParam().language;
@@ -97,8 +97,8 @@ const AlignCase kAlignments[] = {
     {"LatinCenter", "Hello there", engine::TextAlign::Center, true, 240, 240, 100, 380},
     {"ArabicLeft", "\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645", engine::TextAlign::Left,
      true, 60, 0, 39, 240},
-    {"ArabicRight", "\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645",
-     engine::TextAlign::Right, true, 440, 420, 240, 441},
+    {"ArabicRight", "\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645", engine::TextAlign::Right,
+     true, 440, 420, 240, 441},
     {"ArabicCenterNoWrap", "\u0645\u0631\u062d\u0628\u0627 \u0628\u0643\u0645",
      engine::TextAlign::Center, false, 240, 240, 100, 380},
     {"LatinRightNoWrap", "Hello there", engine::TextAlign::Right, false, 440, 420, 240, 441},

@@ -76,8 +76,8 @@ TEST_F(WindowTest, BackKeysFocusAndCloseReachTheCallbacks) {
   quit.type = SDL_QUIT;
   window->handleEvent(quit);
   EXPECT_FALSE(window->running());
-  EXPECT_EQ(log, (std::vector<std::string>{"back", "back", "back", "background", "foreground",
-                                           "quit"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"back", "back", "back", "background", "foreground", "quit"}));
 }
 
 TEST_F(WindowTest, MouseLandsOnTheStageScaledToTheWindow) {
@@ -104,7 +104,8 @@ TEST_F(WindowTest, MouseLandsOnTheStageScaledToTheWindow) {
 
 TEST_F(WindowTest, PresentDrawsTheStageAtTheWindowSize) {
   engine.stage().addChild(engine::make<engine::Shape>(
-      engine::Rect{0, 0, 480, 800}, [](engine::Canvas& c) { c.clear(engine::Color::rgb(0xff0000)); }));
+      engine::Rect{0, 0, 480, 800},
+      [](engine::Canvas& c) { c.clear(engine::Color::rgb(0xff0000)); }));
   window->present();
   ASSERT_NE(window->backBuffer(), nullptr);
   EXPECT_EQ(window->backBuffer()->pixel(10, 10), 0xffff0000u);
