@@ -18,7 +18,9 @@ namespace engine {
 //
 // A frame change asked for while any frame action is running takes effect when
 // the outermost running action returns, in the order asked; no frame action
-// ever runs inside another one's frame change.
+// ever runs inside another one's frame change. Entering a frame counts as an
+// action as a whole, so a change asked for by a child's first frame waits
+// until the parent's frame change (placements and action) is over.
 class Clip : public DisplayObject {
  public:
   using FrameAction = std::function<void()>;

@@ -58,8 +58,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void setMask(std::optional<Rect> r) { mask_ = r; }
   const std::optional<Rect>& mask() const { return mask_; }
 
-  // Bounds of this object and its visible descendants, in local, parent or
-  // stage coordinates. Used by bounding-box overlap tests.
+  // Bounds of this object and its visible descendants (masks do not clip
+  // them), in local or stage coordinates. Used by bounding-box overlap tests.
   Rect localBounds() const;
   Rect stageBounds() const;
   bool hitTestObject(const DisplayObject& other) const {
@@ -75,11 +75,13 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   void removeFromParent();
   void setChildIndex(DisplayObject* child, std::size_t index);
   void bringToFront(DisplayObject* child);
-  std::size_t childIndex(const DisplayObject* child) const;
+  std::size_t childIndex(const DisplayObject* child) const;   // children().size() if absent
   DisplayObject* childByName(const std::string& name) const;  // direct child
-  // Depth-first search of the descendants, first match in drawing order.
+  // Depth-first search of the descendants in drawing order: each child is
+  // checked itself, then its subtree, before the next child.
   DisplayObject* findDescendant(const std::string& name) const;
-  // Instance names joined by '/', each the first match below the previous one.
+  // Instance names joined by '/', each the first match below the previous one:
+  // a direct child of that name if there is one, else findDescendant.
   DisplayObject* findPath(const std::string& path) const;
   template <class T>
   T* child(const std::string& name) const {

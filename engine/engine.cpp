@@ -174,6 +174,7 @@ void Engine::runFrameAction(const std::function<void()>& action) {
 
 void Engine::deferFrameChange(std::function<void()> change) {
   pendingChanges_.push_back(std::move(change));
+  if (actionDepth_ == 0) drainFrameChanges();  // nothing is running: due now
 }
 
 void Engine::drainFrameChanges() {

@@ -70,6 +70,7 @@ class Engine {
   // queued and runs when the outermost action returns.
   void runFrameAction(const std::function<void()>& action);
   bool inFrameAction() const { return actionDepth_ > 0; }
+  // Queues a change behind the running actions; with none running it runs now.
   void deferFrameChange(std::function<void()> change);
 
   void render(Canvas& canvas) const;

@@ -271,4 +271,20 @@ TEST_F(ClipTest, AnActionThatDropsItsOwnClipFromTheTreeIsSafe) {
   EXPECT_EQ(scene->childByName("bomb"), nullptr);
 }
 
+TEST_F(ClipTest, DeferredChangesRunInOrderAndOnlyOutsideActions) {
+  engine.deferFrameChange([&] { log.push_back("now"); });
+  EXPECT_EQ(log, Log{"now"}) << "nothing running: no reason to wait";
+  log.clear();
+  engine.runFrameAction([&] {
+    engine.deferFrameChange([&] {
+      log.push_back("a");
+      EXPECT_TRUE(engine.inFrameAction());
+      engine.deferFrameChange([&] { log.push_back("c"); });
+    });
+    engine.deferFrameChange([&] { log.push_back("b"); });
+    log.push_back("action");
+  });
+  EXPECT_EQ(log, (Log{"action", "a", "b", "c"}));
+}
+
 }  // namespace
