@@ -1,0 +1,207 @@
+#include "host/app/app.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <random>
+
+#include "host/save/save_file.h"
+#include "platform/desktop_services.h"
+#include "platform/offscreen.h"
+#include "platform/storage.h"
+#include "platform/window.h"
+#include "tools/driver/script_driver.h"
+
+namespace app {
+
+namespace {
+
+std::filesystem::path executableDirectory() {
+  std::error_code error;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::filesystem::current_path();
+  return exe.parent_path();
+}
+
+// Each advance of the driver is cut into steps of about a frame, so frame
+// work (downloads, watches) happens as it would while the game runs.
+constexpr std::int64_t kDriverStepMs = 16;
+
+}  // namespace
+
+std::string usage() {
+  std::string text =
+      "usage: quarrowin [--headless] [--data-dir DIR] [--script FILE] [--set key=value]...\n"
+      "  --headless       no window and no audio device (needs --script)\n"
+      "  --data-dir DIR   where the save file lives (default: the per-user data directory)\n"
+      "  --script FILE    play the commands of FILE on virtual time and exit\n"
+      "  --set key=value  override a setting; the settings and their defaults:\n";
+  platform::Settings defaults;
+  for (const auto& [key, value] : defaults.all()) text += "      " + key + " = " + value + "\n";
+  return text;
+}
+
+std::vector<std::string> parseCommandLine(std::vector<std::string> args, Options& options,
+                                          platform::Settings& settings) {
+  std::vector<std::string> problems = settings.takeCommandLine(args);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&](std::optional<std::string>& into) {
+      if (i + 1 >= args.size()) {
+        problems.push_back(arg + " needs a value");
+        return;
+      }
+      into = args[++i];
+    };
+    if (arg == "--headless")
+      options.headless = true;
+    else if (arg == "--data-dir")
+      value(options.dataDir);
+    else if (arg == "--script")
+      value(options.script);
+    else if (arg == "--help" || arg == "-h")
+      options.help = true;
+    else
+      problems.push_back("unknown argument " + arg);
+  }
+  if (options.headless && !options.script) problems.push_back("--headless needs --script FILE");
+  return problems;
+}
+
+App::App(Options options, platform::Settings settings) : options_(std::move(options)) {
+  platform::StorageOptions storage;
+  storage.explicitPath = options_.dataDir;
+  auto location = platform::resolveStorageDirectory(storage);
+  if (!location.ok()) throw std::runtime_error("no data directory: " + location.error);
+  dataDir_ = location.directory;
+
+  engine::EngineConfig config;
+  config.frameRate = settings.getDouble("frame_rate", 24);
+  if (config.frameRate <= 0) config.frameRate = 24;
+  engine_ = std::make_unique<engine::Engine>(config);
+  engine_->setAudio(&mixer_);
+
+  if (options_.headless)
+    browser_ = std::make_shared<platform::RecordingBrowser>();
+  else
+    browser_ = std::make_shared<platform::SystemBrowser>();
+
+  platform::FetcherSettings fetcherSettings;
+  engine::Engine* engine = engine_.get();
+  fetcherSettings.clock = [engine] { return engine->now(); };
+  fetcherSettings.caFile = settings.get("ca_file");
+  fetcher_ = std::make_unique<platform::HttpsFetcher>(fetcherSettings);
+
+  services_ = platform::makeDesktopServices(*engine_, settings, dataDir_, browser_);
+
+  host::HostEnvironment environment;
+  environment.settings = std::move(settings);
+  environment.dataDirectory = dataDir_;
+  environment.moduleDirectory = executableDirectory();
+  environment.services = services_;
+  environment.browser = browser_;
+  environment.fetcher = fetcher_.get();
+  environment.wallClockMs = [this] { return wallClockMs(); };
+  environment.random = [this] { return nextRandom(); };
+  environment.exitApplication = [this] { quitRequested_ = true; };
+  host_ = std::make_shared<host::HostShell>(std::move(environment));
+  engine_->stage().addChild(host_);
+}
+
+App::~App() {
+  if (host_) host_->removeFromParent();
+  host_.reset();
+}
+
+double App::wallClockMs() const {
+  using namespace std::chrono;
+  double real = static_cast<double>(
+      duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+  return real + wallClockOffsetMs_;
+}
+
+double App::nextRandom() {
+  if (!nextRandoms_.empty()) {
+    double r = nextRandoms_.front();
+    nextRandoms_.pop_front();
+    return r;
+  }
+  static std::mt19937_64 generator{std::random_device{}()};
+  return std::uniform_real_distribution<double>(0.0, 1.0)(generator);
+}
+
+int App::run() {
+  if (options_.script) return runScript(*options_.script);
+  return runWindow();
+}
+
+int App::runWindow() {
+  mixer_.openDevice();
+  platform::Window window(*engine_);
+  window.onBackKey = [this] { backKey(); };
+  window.onBackground = [this] { focusLost(); };
+  window.onForeground = [this] { focusBack(); };
+  window.onQuit = [this] { quitRequested_ = true; };
+  window.runLoop([this] { return !quitRequested_; });
+  return 0;
+}
+
+int App::runScript(const std::string& path) {
+  std::ifstream script(path);
+  if (!script) {
+    std::cerr << "quarrowin: cannot read script " << path << "\n";
+    return 2;
+  }
+  driver::ScriptDriver driver(*this, std::cout);
+  return driver.run(script, path);
+}
+
+void App::advance(std::int64_t ms) {
+  while (ms > 0 && !quitRequested_) {
+    std::int64_t step = std::min(ms, kDriverStepMs);
+    // Transfers need real time to move: give the network a moment each step.
+    if (fetcher_->activeCount() > 0) fetcher_->waitForActivity(2);
+    engine_->advanceBy(step);
+    ms -= step;
+  }
+}
+
+std::string App::screenLabel() { return host_->screenLabel(); }
+int App::loadedLevelNumber() { return host_->loadedLevelNumber(); }
+contract::LevelControllerContract* App::levelController() { return host_->levelController(); }
+contract::HostShellContract* App::host() { return host_.get(); }
+void App::backKey() {
+  engine_->noteInput();
+  host_->buttonPressed();
+}
+void App::focusLost() { host_->deActivate(); }
+void App::focusBack() {}
+
+bool App::advertClose() {
+  auto* adverts = dynamic_cast<platform::DesktopAdverts*>(services_.adverts.get().get());
+  if (!adverts || !adverts->screenShown()) return false;
+  adverts->closeScreen();
+  return true;
+}
+
+bool App::screenshot(const std::filesystem::path& file) {
+  platform::Offscreen offscreen(static_cast<int>(engine_->config().stageWidth),
+                                static_cast<int>(engine_->config().stageHeight));
+  offscreen.render(*engine_);
+  return offscreen.writePng(file);
+}
+
+std::optional<amf3::Value> App::saveFileRecord() {
+  host::SaveFile file(dataDir_);
+  auto result = file.read();
+  if (result.status != host::ReadStatus::Ok) return std::nullopt;
+  return amf3::Value(result.record);
+}
+
+std::filesystem::path App::analyticsFile() { return dataDir_ / "analytics.jsonl"; }
+
+std::vector<std::string> App::soundsPlayed() { return mixer_.played(); }
+
+}  // namespace app

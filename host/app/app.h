@@ -1,0 +1,81 @@
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "host/host_shell.h"
+#include "platform/audio.h"
+#include "platform/browser.h"
+#include "platform/net/fetcher.h"
+#include "platform/settings.h"
+#include "tools/driver/driver_target.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> script;
+  bool help = false;
+};
+
+// Reads the command line; settings assignments (--set key=value) are applied
+// to the settings table. Returns the problems found, empty when all is well.
+std::vector<std::string> parseCommandLine(std::vector<std::string> args, Options& options,
+                                          platform::Settings& settings);
+std::string usage();
+
+// The whole program: engine, platform services and the host shell, run in a
+// window or headless under the scripted driver.
+class App : public driver::DriverTarget {
+ public:
+  App(Options options, platform::Settings settings);
+  ~App() override;
+
+  // Runs until the player quits (window) or the script ends (headless);
+  // returns the process exit status.
+  int run();
+
+  // DriverTarget.
+  engine::Engine& engine() override { return *engine_; }
+  void advance(std::int64_t ms) override;
+  std::string screenLabel() override;
+  int loadedLevelNumber() override;
+  contract::LevelControllerContract* levelController() override;
+  contract::HostShellContract* host() override;
+  void backKey() override;
+  void focusLost() override;
+  void focusBack() override;
+  bool advertClose() override;
+  void moveWallClock(double seconds) override { wallClockOffsetMs_ += seconds * 1000.0; }
+  void setNextRandom(double r) override { nextRandoms_.push_back(r); }
+  bool screenshot(const std::filesystem::path& file) override;
+  std::optional<amf3::Value> saveFileRecord() override;
+  std::filesystem::path analyticsFile() override;
+  std::vector<std::string> soundsPlayed() override;
+
+ private:
+  int runWindow();
+  int runScript(const std::string& path);
+  double wallClockMs() const;
+  double nextRandom();
+
+  Options options_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<engine::Engine> engine_;
+  platform::Mixer mixer_;
+  std::shared_ptr<platform::Browser> browser_;
+  std::unique_ptr<platform::HttpsFetcher> fetcher_;
+  platform::Services services_;
+  std::shared_ptr<host::HostShell> host_;
+  double wallClockOffsetMs_ = 0;
+  std::deque<double> nextRandoms_;
+  bool quitRequested_ = false;
+};
+
+}  // namespace app
