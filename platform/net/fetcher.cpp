@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <mutex>
 #include <utility>
 
@@ -40,7 +41,7 @@ struct TransferData {
   const std::function<std::int64_t()>* clock = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
-  std::int64_t now() const { return *clock ? (*clock)() : 0; }
+  std::int64_t now() const { return (*clock)(); }
 };
 
 size_t onHeaderBytes(char*, size_t size, size_t count, void* user) {
@@ -78,6 +79,13 @@ struct HttpsFetcher::Transfer : TransferData {
 };
 
 HttpsFetcher::HttpsFetcher(FetcherSettings settings) : settings_(std::move(settings)) {
+  if (!settings_.clock) {
+    settings_.clock = [] {
+      return std::chrono::duration_cast<std::chrono::milliseconds>(
+                 std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    };
+  }
   initCurlOnce();
   multi_ = curl_multi_init();
 }
@@ -90,7 +98,7 @@ HttpsFetcher::~HttpsFetcher() {
   curl_multi_cleanup(asMulti(multi_));
 }
 
-std::int64_t HttpsFetcher::now() const { return settings_.clock ? settings_.clock() : 0; }
+std::int64_t HttpsFetcher::now() const { return settings_.clock(); }
 
 FetchId HttpsFetcher::get(const std::string& url, FetchOptions options, FetchCallbacks callbacks) {
   auto t = std::make_unique<Transfer>();

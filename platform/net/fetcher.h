@@ -34,6 +34,7 @@ struct FetchCallbacks {
 
 struct FetcherSettings {
   // Milliseconds; the game passes the engine's virtual clock. Drives the stall time-out.
+  // Empty uses the system's steady clock.
   std::function<std::int64_t()> clock;
   // PEM bundle to trust instead of the system's; empty uses the system store.
   std::string caFile;
@@ -43,7 +44,8 @@ struct FetcherSettings {
 // pending network work without blocking and runs the callbacks of the requests it advanced.
 // No threads. Each request ends with exactly one onComplete or onError, unless cancelled.
 // Certificates are always verified. A body that is too large, a non-2xx status, a broken
-// connection or a stall all end in onError.
+// connection or a stall all end in onError. Callbacks may call get() and cancel(), but must
+// not destroy the fetcher.
 class HttpsFetcher {
  public:
   explicit HttpsFetcher(FetcherSettings settings);

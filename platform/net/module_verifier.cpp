@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sodium.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace platform {
 namespace {
@@ -76,17 +76,6 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool readAll(int fd, std::vector<std::uint8_t>& out) {
-  std::size_t done = 0;
-  while (done < out.size()) {
-    const ssize_t n = ::pread(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
@@ -171,6 +160,10 @@ ModuleStoreResult ModuleStore::store(std::span<const std::uint8_t> moduleBytes,
     result.error = "module signature missing or malformed";
     return result;
   }
+  if (moduleBytes.empty()) {
+    result.error = "module is empty";
+    return result;
+  }
   if (!sodiumReady()) {
     result.error = "crypto library unavailable";
     return result;
@@ -212,17 +205,22 @@ ModuleStoreResult ModuleStore::store(std::span<const std::uint8_t> moduleBytes,
     return result;
   }
 
-  // Check what the file holds, not what we meant to write: these are the bytes the loader gets.
-  std::vector<std::uint8_t> written(moduleBytes.size());
-  if (!readAll(file.get(), written)) {
+  // Check what the file holds, not what we meant to write: these are the bytes the loader
+  // gets. Mapped rather than copied, so a large module costs no second buffer.
+  void* mapped = ::mmap(nullptr, moduleBytes.size(), PROT_READ, MAP_SHARED, file.get(), 0);
+  if (mapped == MAP_FAILED) {
     result.error = errnoText("cannot read back module file");
     return result;
   }
-  if (!verifyDetached(written, signature, publicKey_)) {
+  const bool good =
+      verifyDetached(std::span(static_cast<const std::uint8_t*>(mapped), moduleBytes.size()),
+                     signature, publicKey_);
+  ::munmap(mapped, moduleBytes.size());
+  if (!good) {
     result.error = "module signature does not match";
     return result;
   }
-  result.module.emplace(VerifiedModule(file.release(), written.size()));
+  result.module.emplace(VerifiedModule(file.release(), moduleBytes.size()));
   return result;
 }
 

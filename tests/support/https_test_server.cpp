@@ -125,6 +125,9 @@ HttpsTestServer::HttpsTestServer() : state_(std::make_unique<State>()) {
                                                         certs.serverKeyFile.c_str());
   if (!state_->server->is_valid()) throw std::runtime_error("test server: bad certificate");
   state_->server->set_keep_alive_timeout(1);
+  // Headers and body go out in separate writes; without this, delayed acknowledgements
+  // hold every reply back by tens of milliseconds.
+  state_->server->set_tcp_nodelay(true);
   State* state = state_.get();
   state_->server->Get(".*", [state](const httplib::Request& request, httplib::Response& response) {
     state->handle(request, response);

@@ -90,7 +90,7 @@ TEST_F(FetcherTest, DownloadReportsGrowingProgressThenCompletesWithTheBytes) {
   reply.body = body;
   reply.delivery = Reply::Delivery::SlowChunks;
   reply.chunkBytes = 32 * 1024;
-  reply.chunkDelay = std::chrono::milliseconds(1);
+  reply.chunkDelay = std::chrono::milliseconds(5);
   server.serve("/assets/Game7.so", reply);
   HttpsFetcher fetcher = makeFetcher(server.caFile());
 
