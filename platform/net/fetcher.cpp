@@ -61,7 +61,9 @@ size_t onBodyBytes(char* data, size_t size, size_t count, void* user) {
   if (t->bytes.empty()) {
     curl_off_t announced = -1;
     curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    if (announced > 0) t->bytes.reserve(static_cast<size_t>(announced));
+    if (announced > 0) {
+      t->bytes.reserve(std::min(static_cast<size_t>(announced), t->options.maxBodyBytes));
+    }
   }
   t->bytes.insert(t->bytes.end(), data, data + length);
   return length;
