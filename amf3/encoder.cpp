@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "amf3/markers.h"
 
@@ -26,8 +27,40 @@ struct SampledHash {
   }
 };
 
+// Roughly what the encoding will take, so that the output grows once: the
+// pictures alone are megabytes and each regrowth would copy them again.
+std::size_t estimateSize(const Value& root) {
+  std::size_t size = 16;
+  std::unordered_set<const void*> seen;
+  std::vector<const Value*> pending{&root};
+  while (!pending.empty()) {
+    const Value* v = pending.back();
+    pending.pop_back();
+    size += 9;
+    if (auto* s = std::get_if<std::string>(&v->storage())) {
+      size += s->size();
+    } else if (auto* o = std::get_if<ObjectPtr>(&v->storage())) {
+      if (!*o || !seen.insert(o->get()).second) continue;
+      for (const auto& [key, member] : (*o)->members()) {
+        size += key.size() + 4;
+        pending.push_back(&member);
+      }
+    } else if (auto* a = std::get_if<ArrayPtr>(&v->storage())) {
+      if (!*a || !seen.insert(a->get()).second) continue;
+      for (const auto& element : (*a)->dense) pending.push_back(&element);
+      for (const auto& [key, element] : (*a)->associative) {
+        size += key.size() + 4;
+        pending.push_back(&element);
+      }
+    }
+  }
+  return size;
+}
+
 class Encoder {
  public:
+  explicit Encoder(std::size_t expectedSize) { out_.reserve(expectedSize); }
+
   bool top(const Value& value) {
     std::size_t height;
     return writeValue(value, 1, height);
@@ -254,11 +287,17 @@ class Encoder {
   std::uint32_t traitsCount_ = 0;
 };
 
+std::size_t estimateSize(const Object& object) {
+  std::size_t size = 16;
+  for (const auto& [key, member] : object.members()) size += key.size() + 4 + estimateSize(member);
+  return size;
+}
+
 template <typename T>
 EncodeResult run(const T& subject) {
   EncodeResult result;
   try {
-    Encoder encoder;
+    Encoder encoder(std::min<std::size_t>(estimateSize(subject), std::size_t{1} << 30));
     if (encoder.top(subject))
       result.bytes = std::move(encoder.bytes());
     else

@@ -1,0 +1,3 @@
+add_executable(quarrowin_bench_save ${CMAKE_CURRENT_LIST_DIR}/save_bench.cpp)
+target_link_libraries(quarrowin_bench_save PRIVATE quarrowin_save benchmark::benchmark)
+quarrowin_warnings(quarrowin_bench_save)

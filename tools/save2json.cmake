@@ -1,0 +1,11 @@
+add_executable(quarrowin-save2json ${CMAKE_CURRENT_LIST_DIR}/save2json.cpp)
+target_link_libraries(quarrowin-save2json PRIVATE quarrowin_save)
+quarrowin_warnings(quarrowin-save2json)
+if(QUARROWIN_BUILD_TESTS)
+  set(save2json_sample ${PROJECT_SOURCE_DIR}/fuzz/corpus/amf3/shell_record)
+  add_test(NAME save2json_prints_a_path COMMAND quarrowin-save2json ${save2json_sample} Game41/labelname)
+  set_tests_properties(save2json_prints_a_path PROPERTIES PASS_REGULAR_EXPRESSION "^\"zoom11\"")
+  add_test(NAME save2json_refuses_a_non_record
+           COMMAND quarrowin-save2json ${PROJECT_SOURCE_DIR}/fuzz/corpus/amf3/scalars)
+  set_tests_properties(save2json_refuses_a_non_record PROPERTIES WILL_FAIL TRUE)
+endif()
