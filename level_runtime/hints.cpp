@@ -1,0 +1,86 @@
+#include "level_runtime/level_controller.h"
+#include "level_runtime/text_util.h"
+
+namespace level_runtime {
+
+namespace {
+
+int hintNumber(const std::string& name) {
+  if (name.rfind("hint", 0) != 0 || name.size() == 4) return 0;
+  int n = 0;
+  for (std::size_t i = 4; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    n = n * 10 + (name[i] - '0');
+    if (n > 1000) return 0;
+  }
+  return n;
+}
+
+void toggle(engine::Clip& icon) {
+  if (icon.currentFrame() == 1)
+    icon.gotoAndStop(2);
+  else if (icon.currentFrame() == 2)
+    icon.gotoAndStop(1);
+  if (auto* badge = icon.childByName("reduced")) badge->visible = false;
+}
+
+}  // namespace
+
+void LevelController::setHintVisible(int number, bool visible) {
+  if (auto* icon = sceneObject(numbered("hint", number))) icon->visible = visible;
+}
+
+void LevelController::armHint(int number, bool visible) {
+  auto* icon = dynamic_cast<engine::Clip*>(sceneObject(numbered("hint", number)));
+  if (!icon) return;
+  icon->visible = visible;
+  icon->gotoAndStop(1);
+  icon->handCursor = true;
+  icon->on(engine::EventType::PointerDown, "roll1fun1", [this](engine::Event& e) { roll1fun1(e); });
+  if (data_.roll(number))
+    if (auto* badge = icon->childByName("reduced")) badge->visible = false;
+}
+
+void LevelController::roll1fun1(engine::Event& event) {
+  auto* icon = dynamic_cast<engine::Clip*>(event.currentTarget);
+  if (!icon) return;
+  int n = hintNumber(icon->name());
+  if (n == 0) return;
+  data_.hintnum = n;
+  if (!def_->paidHints || data_.roll(n)) {
+    toggle(*icon);
+    return;
+  }
+  auto* h = host();
+  if (!h) return;
+  auto weak = weakSelf();
+  auto answer = [weak](bool paid) {
+    if (auto self = weak.lock()) self->roll1puzfun1(paid);
+  };
+  if (!h->dontshow_hintvar) {
+    h->deductHintPuzzleCoins(1, 1, answer);
+  } else if (h->totalCoins >= contract::HostShellContract::REQUIRED_HINT_PUZZLE_COINS) {
+    h->totalCoins -= contract::HostShellContract::REQUIRED_HINT_PUZZLE_COINS;
+    updateCoins();
+    bool opens = icon->currentFrame() == 1;
+    toggle(*icon);
+    if (opens) data_.setRoll(n, true, record());
+  } else {
+    h->deductHintPuzzleCoins(1, 1, answer);
+  }
+}
+
+void LevelController::roll1puzfun1(bool paid) {
+  enabletrue();
+  if (paid) {
+    int n = data_.hintnum;
+    if (auto* icon = dynamic_cast<engine::Clip*>(sceneObject(numbered("hint", n)))) {
+      icon->gotoAndStop(2);
+      if (auto* badge = icon->childByName("reduced")) badge->visible = false;
+    }
+    data_.setRoll(n, true, record());
+  }
+  updateCoins();
+}
+
+}  // namespace level_runtime

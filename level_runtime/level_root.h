@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "level_runtime/level_contract.h"
+#include "level_runtime/level_definition.h"
+
+namespace level_runtime {
+
+class LevelController;
+
+// The outermost object of a level module: keeps the host, the save record the
+// host holds for the level and the display language, and carries the
+// controller `gameMc`.
+class LevelRoot : public contract::LevelRootContract {
+ public:
+  explicit LevelRoot(std::shared_ptr<const LevelDefinition> definition);
+
+  contract::HostShellContract* parentContainer = nullptr;
+  contract::LevelOptions obj;
+  contract::Record bbj = amf3::makeObject();
+  std::string languge = "english";
+  const int WalkThrough_url_no;
+
+  void getAccess(contract::HostShellContract* host, const contract::LevelOptions& options,
+                 const std::string& language) override;
+  contract::LevelControllerContract* gameMc() override;
+  int levelNumber() const override { return WalkThrough_url_no; }
+  LevelController* controller();
+
+ private:
+  void ensureFirstFrame();
+  std::shared_ptr<const LevelDefinition> def_;
+};
+
+// Makes the root of a level from its definition and registers its sounds.
+std::shared_ptr<LevelRoot> makeLevelRoot(std::shared_ptr<const LevelDefinition> definition);
+
+}  // namespace level_runtime
