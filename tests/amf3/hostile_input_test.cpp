@@ -5,6 +5,7 @@
 #include <string>
 
 #include "amf3/decoder.h"
+#include "amf3/graph.h"
 #include "tests/amf3/hex.h"
 
 namespace amf3 {
@@ -119,7 +120,9 @@ TEST(Amf3HostileInput, EachIsRefusedWithAnError) {
 
 TEST(Amf3HostileInput, EveryPrefixOfAValidRecordIsRefused) {
   std::string whole = hex("0A 0B 01 03 61 09 05 03 6B 01 01 04 81 00 06 05 61 62 03 62 0A 00 01");
-  ASSERT_TRUE(decode(whole).ok()) << decode(whole).error;
+  DecodeResult full = decode(whole);  // {"a": [..], "b": <itself>}
+  ASSERT_TRUE(full.ok()) << full.error;
+  dismantle(full.value);
   for (std::size_t n = 0; n < whole.size(); ++n)
     EXPECT_FALSE(decode(std::string_view(whole).substr(0, n)).ok()) << n;
 }
