@@ -59,7 +59,10 @@ std::size_t estimateSize(const Value& root) {
 
 class Encoder {
  public:
-  explicit Encoder(std::size_t expectedSize) { out_.reserve(expectedSize); }
+  Encoder(std::string& out, std::size_t expectedSize) : out_(out) {
+    out_.clear();
+    out_.reserve(expectedSize);
+  }
 
   bool top(const Value& value) {
     std::size_t height;
@@ -70,7 +73,6 @@ class Encoder {
     out_.push_back(static_cast<char>(marker::kObject));
     return writeObject(object, 1, height);
   }
-  std::string& bytes() { return out_; }
   const std::string& error() const { return error_; }
 
  private:
@@ -277,7 +279,7 @@ class Encoder {
     return key;
   }
 
-  std::string out_;
+  std::string& out_;
   std::string error_;
   std::unordered_map<std::string_view, std::uint32_t, SampledHash> strings_;
   std::uint32_t stringCount_ = 0;
@@ -294,21 +296,30 @@ std::size_t estimateSize(const Object& object) {
 }
 
 template <typename T>
+bool run(const T& subject, std::string& out, std::string& error) {
+  try {
+    Encoder encoder(out, std::min<std::size_t>(estimateSize(subject), std::size_t{1} << 30));
+    if (encoder.top(subject)) return true;
+    error = encoder.error();
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
+  out.clear();
+  return false;
+}
+
+template <typename T>
 EncodeResult run(const T& subject) {
   EncodeResult result;
-  try {
-    Encoder encoder(std::min<std::size_t>(estimateSize(subject), std::size_t{1} << 30));
-    if (encoder.top(subject))
-      result.bytes = std::move(encoder.bytes());
-    else
-      result.error = encoder.error();
-  } catch (const std::bad_alloc&) {
-    result.error = "out of memory";
-  }
+  run(subject, result.bytes, result.error);
   return result;
 }
 
 }  // namespace
+
+bool encodeInto(const Object& object, std::string& out, std::string& error) {
+  return run(object, out, error);
+}
 
 EncodeResult encodeChecked(const Value& value) { return run(value); }
 EncodeResult encodeChecked(const Object& object) { return run(object); }

@@ -19,6 +19,10 @@ struct EncodeResult {
 EncodeResult encodeChecked(const Value& value);
 EncodeResult encodeChecked(const Object& object);
 
+// Encodes into out, reusing its memory (a saver that writes megabytes again and
+// again keeps one buffer). False on failure, with the reason in error.
+bool encodeInto(const Object& object, std::string& out, std::string& error);
+
 // The same, empty on failure (no encoding is ever empty).
 std::string encode(const Value& value);
 std::string encode(const Object& object);

@@ -126,12 +126,12 @@ bool SaveFile::keepUnreadableAside() {
 }
 
 bool SaveFile::write(const amf3::Object& record) {
-  amf3::EncodeResult encoded = amf3::encodeChecked(record);
-  if (!encoded.ok()) {
-    logFailure(path_, "cannot encode the record: " + encoded.error);
+  std::string encodeError;
+  if (!amf3::encodeInto(record, buffer_, encodeError)) {
+    logFailure(path_, "cannot encode the record: " + encodeError);
     return false;
   }
-  if (encoded.bytes.size() > kMaxFileSize) {
+  if (buffer_.size() > kMaxFileSize) {
     logFailure(path_, "record too large");
     return false;
   }
@@ -145,9 +145,7 @@ bool SaveFile::write(const amf3::Object& record) {
   std::string error;
   bool ok = replaceFileAtomically(
       path_,
-      [&](int fd, std::string& e) {
-        return writeAll(fd, encoded.bytes.data(), encoded.bytes.size(), e);
-      },
+      [&](int fd, std::string& e) { return writeAll(fd, buffer_.data(), buffer_.size(), e); },
       error);
   if (!ok) logFailure(path_, error);
   return ok;

@@ -43,6 +43,7 @@ class SaveFile {
   std::filesystem::path directory_;
   std::filesystem::path path_;
   bool unreadablePending_ = false;
+  std::string buffer_;  // kept between saves: the record runs to megabytes
 };
 
 }  // namespace host
