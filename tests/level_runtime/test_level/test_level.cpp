@@ -1,0 +1,165 @@
+#include "tests/level_runtime/test_level/test_level.h"
+
+#include "engine/shapes.h"
+#include "level_runtime/installed_settings.h"
+#include "level_runtime/level_controller.h"
+#include "level_runtime/screen_art.h"
+#include "level_runtime/slot_clip.h"
+
+namespace test_level {
+
+using engine::Rect;
+using level_runtime::DropForm;
+using level_runtime::DropKind;
+using level_runtime::DropRule;
+using level_runtime::FrameRef;
+using level_runtime::LevelController;
+using level_runtime::ReceiverPart;
+using level_runtime::SceneDef;
+using level_runtime::SceneKind;
+
+namespace {
+
+std::shared_ptr<engine::Clip> box(const std::string& name, Rect r, int frames = 1) {
+  auto clip = engine::make<engine::Clip>(frames);
+  clip->setName(name);
+  clip->setArtRect(r);
+  clip->stop();
+  // Targets stop at their last frame once played.
+  if (frames > 1) {
+    engine::Clip* raw = clip.get();
+    clip->setFrameAction(frames, [raw] { raw->stop(); });
+    clip->setFrameAction(1, [raw] { raw->stop(); });
+  }
+  return clip;
+}
+
+std::shared_ptr<engine::DisplayObject> sceneWith(const std::string& title, SceneKind kind,
+                                                 std::vector<engine::DisplayObjectPtr> things) {
+  auto root = engine::make<engine::DisplayObject>();
+  auto back = level_runtime::emptyScene(title, kind);
+  back->setName("background");
+  root->addChild(back);
+  for (auto& t : things) root->addChild(std::move(t));
+  return root;
+}
+
+std::shared_ptr<engine::DisplayObject> pickup(LevelController& c, const std::string& name, Rect r,
+                                              int picture, const std::string& flag) {
+  auto clip = box(name, r);
+  clip->visible = !c.flag(flag);
+  engine::Clip* raw = clip.get();
+  clip->on(engine::EventType::Click, "pickup", [&c, raw, picture, flag](engine::Event&) {
+    c.playsound("itemcollect");
+    c.clickFunction(picture, flag);
+    raw->visible = false;
+    raw->off(engine::EventType::Click, "pickup");
+  });
+  return clip;
+}
+
+std::shared_ptr<engine::DisplayObject> hint(int n, Rect r) {
+  auto icon = engine::make<level_runtime::HintClip>(r, nullptr);
+  icon->setName(level_runtime::numbered("hint", n));
+  return icon;
+}
+
+}  // namespace
+
+level_runtime::LevelDefinition definition() {
+  level_runtime::LevelDefinition d = level_runtime::installedLevelSettings(1);
+  d.number = kNumber;
+  d.title = "Test level";
+  d.congFrame = 40;
+  d.itemNames = {"",      "key",   "lamp", "button1", "button2", "button3",
+                 "coin1", "coin2", "box",  "gem",     "weight"};
+  d.state.flags = {"i1_Hit", "i2_Hit", "r1", "r2", "r3", "p1", "p2", "key_taken", "gem_taken"};
+  d.state.textCounters = {"cont1"};
+
+  SceneDef main1{"main1", 23, SceneKind::Room, "", nullptr, nullptr};
+  main1.content = [](LevelController& c) {
+    return sceneWith("main1", SceneKind::Room,
+                     {box("zoom1", {20, 100, 60, 60}), box("zoom2", {100, 100, 60, 60}),
+                      box("zoom3", {180, 100, 60, 60}), box("main2B", {20, 600, 80, 60}),
+                      box("m1zoom4", {260, 100, 60, 60}),
+                      pickup(c, "keyPickup", {100, 300, 60, 60}, kKey, "key_taken"),
+                      hint(1, {260, 600, 50, 50})});
+  };
+  main1.onEnter = [](LevelController& c) { c.armHint(1, true); };
+  SceneDef main2{"main2", 24, SceneKind::Room, "", nullptr, nullptr};
+  main2.content = [](LevelController&) {
+    return sceneWith("main2", SceneKind::Room, {box("main1", {20, 600, 80, 60})});
+  };
+  SceneDef zoom1{"zoom1", 25, SceneKind::CloseUp, "main1", nullptr, nullptr};
+  zoom1.content = [](LevelController&) {
+    return sceneWith("zoom1", SceneKind::CloseUp, {box("A", {100, 200, 100, 100}, 5)});
+  };
+  SceneDef zoom2{"zoom2", 26, SceneKind::CloseUp, "main1", nullptr, nullptr};
+  zoom2.content = [](LevelController&) {
+    auto receiver = box("R", {20, 400, 240, 100}, 5);
+    for (int i = 1; i <= 3; ++i)
+      receiver->addChild(
+          box(level_runtime::numbered("b", i), {20.0 + 80 * (i - 1), 410, 60, 60}, 5));
+    return sceneWith("zoom2", SceneKind::CloseUp, {box("L", {100, 150, 100, 100}, 5), receiver});
+  };
+  SceneDef zoom3{"zoom3", 27, SceneKind::CloseUp, "main2", nullptr, nullptr};
+  zoom3.content = [](LevelController&) {
+    return sceneWith("zoom3", SceneKind::CloseUp,
+                     {box("C", {100, 150, 100, 100}, 5), box("P1", {20, 400, 120, 100}, 5),
+                      box("P2", {120, 400, 120, 100}, 5)});
+  };
+  SceneDef iner1{"iner1", 28, SceneKind::Inner, "", nullptr, nullptr};
+  iner1.content = [](LevelController& c) {
+    return sceneWith("iner1", SceneKind::Inner,
+                     {pickup(c, "gemPickup", {120, 300, 60, 60}, kGem, "gem_taken")});
+  };
+  d.scenes = {main1, main2, zoom1, zoom2, zoom3, iner1};
+  d.examine = {{"i8", "iner1"}};
+
+  DropRule key;
+  key.codes = {"i1"};
+  key.scene = "zoom1";
+  key.doneFlag = "i1_Hit";
+  key.sound = "itemcollect";
+  DropRule lamp;
+  lamp.codes = {"i2"};
+  lamp.scene = "zoom2";
+  lamp.target = "L";
+  lamp.doneFlag = "i2_Hit";
+  lamp.kind = DropKind::Keep;
+  DropRule buttons;
+  buttons.codes = {"i3", "i4", "i5"};
+  buttons.scene = "zoom2";
+  buttons.target = "R";
+  buttons.form = DropForm::Ordered;
+  for (int i = 1; i <= 3; ++i) {
+    ReceiverPart p;
+    p.flag = level_runtime::numbered("r", i);
+    p.play = level_runtime::numbered("R/b", i);
+    buttons.parts.push_back(p);
+  }
+  buttons.finishPlay = "R";
+  DropRule coins;
+  coins.codes = {"i6", "i7"};
+  coins.scene = "zoom3";
+  coins.target = "C";
+  coins.form = DropForm::Counter;
+  coins.counter = "cont1";
+  coins.limit = 1;
+  DropRule pans;
+  pans.codes = {"i10"};
+  pans.scene = "zoom3";
+  pans.form = DropForm::Keyed;
+  ReceiverPart p1;
+  p1.flag = "p1";
+  p1.target = "P1";
+  ReceiverPart p2;
+  p2.flag = "p2";
+  p2.target = "P2";
+  pans.parts = {p1, p2};
+  d.drops = {key, lamp, buttons, coins, pans};
+  d.exhausted = {{{"i8"}, {"gem_taken"}, {kBox}}};
+  return d;
+}
+
+}  // namespace test_level
