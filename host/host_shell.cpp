@@ -1,0 +1,199 @@
+#include "host/host_shell.h"
+#include "host/numbered.h"
+
+#include <charconv>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/localized_text_clip.h"
+#include "host/panels/cost_panels.h"
+#include "host/screens/intro_clip.h"
+#include "host/screens/language_page.h"
+#include "host/screens/level_page.h"
+#include "host/screens/level_select.h"
+#include "host/screens/set_page.h"
+#include "host/screens/title_screen.h"
+
+namespace host {
+
+HostShell::HostShell(HostEnvironment environment)
+    : engine::Clip(kFrameCount), env_(std::move(environment)) {
+  setName("host");
+  storage_ =
+      env_.saveStorage ? env_.saveStorage : std::make_shared<FileSaveStorage>(env_.dataDirectory);
+  if (!env_.wallClockMs) env_.wallClockMs = [] { return 0.0; };
+  if (!env_.random) env_.random = [] { return 0.0; };
+  if (!env_.exitApplication) env_.exitApplication = [] {};
+
+  banerads = setting("banerads");
+  videoads = setting("videoads");
+  Rewaredvideoads = setting("Rewaredvideoads");
+  analyticsId = setting("analytics_id");
+  pushAppId = setting("push_app_id");
+  pushSender = setting("push_sender");
+  socialAppId = setting("social_app_id");
+  _urlStr = setting("store_page");
+  _image_url = setting("share_image_url");
+  storageBase = setting("storage_base");
+  modulePublicKey = setting("module_public_key");
+
+  for (auto& slot : Game) slot = amf3::makeObject();
+  costPanels_ = std::make_unique<CostPanels>(*this);
+  buildTimeline();
+}
+
+HostShell::~HostShell() = default;
+
+std::string HostShell::setting(const std::string& key, const std::string& fallback) const {
+  return env_.settings.has(key) ? env_.settings.get(key) : fallback;
+}
+
+void HostShell::buildTimeline() {
+  addLabel("title", 2);
+  addLabel("lang", 3);
+  addLabel("levelselect", 4);
+  addLabel("g2", 6);
+  addLabel("g3", 7);
+  addLabel("g4", 8);
+  addLabel("gamepage", 10);
+
+  place("intro", 1, 1, [this] { return makeIntroClip(*this); });
+  place("titlePage", 2, 2, [this] { return makeTitleScreen(*this); });
+  place("langPage", 3, 3, [this] { return makeLanguagePage(*this); });
+  place("levelSelectPage", 4, 4, [this] { return makeLevelSelect(*this); });
+  for (int k = 2; k <= 4; ++k)
+    place(numbered("setPage", k), k + 4, k + 4, [this, k] { return makeSetPage(*this, k); });
+  place("gamePage", 10, 10, [this] { return std::make_shared<LevelPage>(*this); });
+
+  setFrameAction(1, [this] {
+    stop();
+    if (!started_) {
+      started_ = true;
+      startUp();
+    }
+  });
+  for (int frame = 2; frame <= kFrameCount; ++frame) setFrameAction(frame, [this] { stop(); });
+}
+
+void HostShell::showScreen(const std::string& label) { gotoAndStop(label); }
+
+void HostShell::startFFun() { showScreen(LangEnter ? "levelselect" : "lang"); }
+
+void HostShell::Titlecontinuefun1() {
+  LangEnter = true;
+  sharedobj3->set("LangEnter", LangEnter);
+  sharedobj3->set("languge", languge);
+  sharedobj3->set("str3", str3);
+  storeData1();
+  showScreen("levelselect");
+}
+
+void HostShell::selectGameFun(int set) {
+  if (set < 1 || set > 3) return;
+  currentLevel = numbered("g", set + 1);
+  showScreen(currentLevel);
+}
+
+void HostShell::levelButtonClicked(const std::string& buttonName) {
+  if (buttonName.size() < 2 || buttonName[0] != 'L') return;
+  int n = 0;
+  const char* first = buttonName.data() + 1;
+  const char* last = buttonName.data() + buttonName.size();
+  auto [end, error] = std::from_chars(first, last, n);
+  if (error != std::errc{} || end != last) return;
+  ssst = n;
+  if (n < 1 || n > contract::kLevelCount) return;
+  if (n == 1 || n == 41 || n == 81)
+    urlstr = numbered("Game", n) + ".so";
+  else
+    urlstr = storageBase + numbered("/assets/Game", n) + ".so";
+  showScreen("gamepage");
+}
+
+void HostShell::languageButtonChosen(int number) {
+  if (number < 1 || number > engine::kLanguageCount) return;
+  str3 = std::to_string(number);
+  languge = LanguageArray[static_cast<std::size_t>(number)];
+  sharedobj3->set("languge", languge);
+  sharedobj3->set("str3", str3);
+  storeData1();
+  analyticsEvent("Quarrowin-LangageSelected", languge, "LevelNum" + languge, 1);
+}
+
+void HostShell::sonundfun(engine::Clip& muteButton) const {
+  muteButton.gotoAndStop(effectsoundoff ? 1 : 2);
+}
+
+void HostShell::effectfun(engine::Clip& muteButton) {
+  // The button's frame decides, not the field.
+  if (muteButton.currentFrame() == 1) {
+    muteButton.gotoAndStop(2);
+    effectsoundoff = false;
+  } else {
+    muteButton.gotoAndStop(1);
+    effectsoundoff = true;
+  }
+  sharedobj3->set("effectsoundoff", effectsoundoff);
+  storeData1();
+}
+
+void HostShell::earnCoins(int state) {
+  selectedState = state;
+  // The coins panel itself plugs in here; every opening refreshes and saves.
+  updateCoins();
+}
+
+void HostShell::updateCoins() {
+  sharedobj3->set("tcoin", totalCoins);
+  storeData1();
+  CoinFun();
+}
+
+void HostShell::setCoinText(std::weak_ptr<engine::TextField> text) {
+  coinText_ = std::move(text);
+  CoinFun();
+}
+
+void HostShell::CoinFun() {
+  if (auto text = coinText_.lock()) text->setText(std::to_string(totalCoins));
+}
+
+int& HostShell::pageMemory(int k) {
+  if (k == 3) return Fframe3;
+  if (k == 4) return Fframe4;
+  return Fframe2;
+}
+
+void HostShell::detachLevelPage(LevelPage* page) {
+  if (levelPage_ == page) levelPage_ = nullptr;
+}
+
+int HostShell::loadedLevelNumber() const {
+  if (!levelLoaded() || !MainRefMc) return 0;
+  return MainRefMc->levelNumber();
+}
+
+contract::LevelControllerContract* HostShell::levelController() const {
+  if (!levelLoaded() || !MainRefMc) return nullptr;
+  return MainRefMc->gameMc();
+}
+
+std::int64_t HostShell::millisecondsSinceStart() const {
+  return engine::Engine::exists() ? engine::Engine::current().now() : 0;
+}
+
+void HostShell::openAddress(const std::string& url) const {
+  if (env_.browser && !url.empty()) env_.browser->open(url);
+}
+
+void HostShell::stopAllSounds() const {
+  if (engine::Engine::exists()) engine::Engine::current().audio().stopAll();
+}
+
+void HostShell::analyticsEvent(const std::string& category, const std::string& action,
+                               const std::string& label, std::int64_t value) const {
+  if (env_.services.analytics.offered())
+    env_.services.analytics->event(category, action, label, value);
+}
+
+}  // namespace host

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "level_runtime/level_contract.h"
+
+namespace platform {
+class HttpsFetcher;
+}
+
+namespace host {
+
+struct LoaderSettings {
+  std::filesystem::path moduleDirectory;    // installed modules
+  std::filesystem::path downloadDirectory;  // private store of checked downloads
+  std::string publicKey;                    // signing key of downloaded modules
+  platform::HttpsFetcher* fetcher = nullptr;
+};
+
+// Loads one level module: an installed file, or a download from the file
+// storage with its detached signature ".sig" beside it, which is checked
+// before any of it is loaded. Every failure is reported through onError,
+// never thrown. Destroying the loader cancels its downloads.
+class LevelLoader {
+ public:
+  struct Callbacks {
+    std::function<void(std::uint64_t loaded, std::uint64_t total)> onProgress;
+    std::function<void(std::shared_ptr<contract::LevelRootContract>)> onComplete;
+    std::function<void(const std::string& message)> onError;
+  };
+
+  LevelLoader(LoaderSettings settings, Callbacks callbacks);
+  ~LevelLoader();
+  LevelLoader(const LevelLoader&) = delete;
+  LevelLoader& operator=(const LevelLoader&) = delete;
+
+  // installed: address is a file name in the module directory; otherwise a
+  // download address.
+  void load(const std::string& address, int levelNumber, bool installed);
+  void cancel();
+  // After completion nothing more is reported.
+  void dropCompletion() { callbacks_.onComplete = nullptr; }
+  bool busy() const { return moduleFetch_ != 0 || signatureFetch_ != 0; }
+
+ private:
+  void fail(const std::string& message);
+  void open(const std::string& path, int levelNumber);
+  void verifyAndOpen(int levelNumber, const std::vector<std::uint8_t>& signature);
+
+  LoaderSettings settings_;
+  Callbacks callbacks_;
+  std::uint64_t moduleFetch_ = 0;
+  std::uint64_t signatureFetch_ = 0;
+  std::vector<std::uint8_t> moduleBytes_;
+};
+
+}  // namespace host

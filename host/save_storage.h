@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+
+#include "amf3/value.h"
+#include "host/save/save_file.h"
+
+namespace host {
+
+// Where the host's save record is read from and written to. The application
+// uses the save file; tests can wrap it to watch the writes.
+class SaveStorage {
+ public:
+  virtual ~SaveStorage() = default;
+  virtual ReadResult read() = 0;
+  virtual bool write(const amf3::Object& record) = 0;
+};
+
+class FileSaveStorage : public SaveStorage {
+ public:
+  explicit FileSaveStorage(const std::filesystem::path& directory) : file_(directory) {}
+  ReadResult read() override { return file_.read(); }
+  bool write(const amf3::Object& record) override { return file_.write(record); }
+  const SaveFile& file() const { return file_; }
+
+ private:
+  SaveFile file_;
+};
+
+}  // namespace host
