@@ -29,39 +29,61 @@ struct SampledHash {
 
 // Roughly what the encoding will take, so that the output grows once: the
 // pictures alone are megabytes and each regrowth would copy them again.
-std::size_t estimateSize(const Value& root) {
-  std::size_t size = 16;
+// Also counts the records, lists and texts, to size the tables.
+struct Estimate {
+  std::size_t bytes = 16;
+  std::size_t containers = 0;
+  std::size_t texts = 0;
+};
+
+void addMembers(const std::vector<std::pair<std::string, Value>>& members, Estimate& e,
+                std::vector<const Value*>& pending) {
+  for (const auto& [key, member] : members) {
+    e.bytes += key.size() + 4;
+    ++e.texts;
+    pending.push_back(&member);
+  }
+}
+
+Estimate estimate(const Object* top, const Value* root) {
+  Estimate e;
   std::unordered_set<const void*> seen;
-  std::vector<const Value*> pending{&root};
+  std::vector<const Value*> pending;
+  if (top) {
+    seen.insert(top);
+    addMembers(top->members(), e, pending);
+  }
+  if (root) pending.push_back(root);
   while (!pending.empty()) {
     const Value* v = pending.back();
     pending.pop_back();
-    size += 9;
+    e.bytes += 9;
     if (auto* s = std::get_if<std::string>(&v->storage())) {
-      size += s->size();
+      e.bytes += s->size();
+      ++e.texts;
     } else if (auto* o = std::get_if<ObjectPtr>(&v->storage())) {
       if (!*o || !seen.insert(o->get()).second) continue;
-      for (const auto& [key, member] : (*o)->members()) {
-        size += key.size() + 4;
-        pending.push_back(&member);
-      }
+      ++e.containers;
+      addMembers((*o)->members(), e, pending);
     } else if (auto* a = std::get_if<ArrayPtr>(&v->storage())) {
       if (!*a || !seen.insert(a->get()).second) continue;
+      ++e.containers;
       for (const auto& element : (*a)->dense) pending.push_back(&element);
-      for (const auto& [key, element] : (*a)->associative) {
-        size += key.size() + 4;
-        pending.push_back(&element);
-      }
+      addMembers((*a)->associative, e, pending);
     }
   }
-  return size;
+  return e;
 }
+Estimate estimate(const Value& v) { return estimate(nullptr, &v); }
+Estimate estimate(const Object& o) { return estimate(&o, nullptr); }
 
 class Encoder {
  public:
-  Encoder(std::string& out, std::size_t expectedSize) : out_(out) {
+  Encoder(std::string& out, const Estimate& e) : out_(out) {
     out_.clear();
-    out_.reserve(expectedSize);
+    out_.reserve(std::min<std::size_t>(e.bytes, std::size_t{1} << 30));
+    objects_.reserve(std::min<std::size_t>(e.containers + 1, 1 << 20));
+    strings_.reserve(std::min<std::size_t>(e.texts, 1 << 20));
   }
 
   bool top(const Value& value) {
@@ -289,16 +311,10 @@ class Encoder {
   std::uint32_t traitsCount_ = 0;
 };
 
-std::size_t estimateSize(const Object& object) {
-  std::size_t size = 16;
-  for (const auto& [key, member] : object.members()) size += key.size() + 4 + estimateSize(member);
-  return size;
-}
-
 template <typename T>
 bool run(const T& subject, std::string& out, std::string& error) {
   try {
-    Encoder encoder(out, std::min<std::size_t>(estimateSize(subject), std::size_t{1} << 30));
+    Encoder encoder(out, estimate(subject));
     if (encoder.top(subject)) return true;
     error = encoder.error();
   } catch (const std::bad_alloc&) {
