@@ -1,0 +1,4 @@
+add_executable(quarrowin_bench_level_runtime ${CMAKE_CURRENT_LIST_DIR}/level_runtime_bench.cpp)
+target_link_libraries(quarrowin_bench_level_runtime PRIVATE quarrowin_level_runtime
+  benchmark::benchmark_main)
+quarrowin_warnings(quarrowin_bench_level_runtime)
