@@ -133,6 +133,21 @@ TEST_F(LevelPageTest, MoreGamesOverlayGoesWithTheStartScreenOrTheLevel) {
   EXPECT_FALSE(root->gameMc()->childByName("MoreGames"));
 }
 
+TEST_F(LevelPageTest, InstalledRuntimeModuleTakesTheHandShake) {
+#ifndef HOST_TEST_INSTALLED
+  GTEST_SKIP() << "the level runtime's modules are not part of this build";
+#else
+  chooseLevel(41, HOST_TEST_INSTALLED);
+  runUntilLoaded(3000);
+  ASSERT_EQ(host_->loadedLevelNumber(), 41);
+  ASSERT_TRUE(host_->levelController());
+  EXPECT_EQ(analytics_->count("Quarrowin-Levelloading"), 1);
+  host_->MainMenu();
+  EXPECT_EQ(host_->screenLabel(), "g3");
+  EXPECT_EQ(host_->loadedLevelNumber(), 0);
+#endif
+}
+
 struct BrokenModuleCase {
   const char* name;
   const char* folder;  // empty: a file that is not a library
