@@ -42,6 +42,20 @@ TEST_F(RuntimeTest, PickUpFliesToTheFreeSlotUsingTheScrollOffset) {
   EXPECT_EQ(gm->inventoryPictures(), (std::vector<int>{kLamp, kCoin1, kKey}));
 }
 
+TEST_F(RuntimeTest, WorldPickupClipGoesThroughTheController) {
+  load();
+  newGame();
+  tap("main2B");
+  tap("weightPickup");
+  EXPECT_FALSE(gm->flag("weight_taken"));
+  engine.advanceBy(700);
+  EXPECT_TRUE(gm->flag("weight_taken"));
+  EXPECT_EQ(gm->inventoryPictures(), (std::vector<int>{kWeight}));
+  tap("main1");
+  tap("main2B");
+  EXPECT_FALSE(gm->findDescendant("weightPickup")->visible);
+}
+
 TEST_F(RuntimeTest, ShortInventoryEntriesAreFreeSlots) {
   auto r = savedGame("main1", {kKey, kLamp});
   r->set("inven2", amf3::makeArray({true, true, 7}));

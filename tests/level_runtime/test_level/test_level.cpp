@@ -5,6 +5,7 @@
 #include "level_runtime/level_controller.h"
 #include "level_runtime/screen_art.h"
 #include "level_runtime/slot_clip.h"
+#include "level_runtime/world_clips/pickup_clip.h"
 
 namespace test_level {
 
@@ -87,8 +88,14 @@ level_runtime::LevelDefinition definition() {
   };
   main1.onEnter = [](LevelController& c) { c.armHint(1, true); };
   SceneDef main2{"main2", 24, SceneKind::Room, "", nullptr, nullptr};
-  main2.content = [](LevelController&) {
-    return sceneWith("main2", SceneKind::Room, {box("main1", {20, 600, 80, 60})});
+  main2.content = [](LevelController& c) {
+    level_runtime::PickupMember weight;
+    weight.item.picture = kWeight;
+    weight.item.takenFlag = "weight_taken";
+    weight.item.art.area = {200, 300, 60, 60};
+    auto clip = engine::make<level_runtime::PickupClip>(c, weight);
+    clip->setName("weightPickup");
+    return sceneWith("main2", SceneKind::Room, {box("main1", {20, 600, 80, 60}), clip});
   };
   SceneDef zoom1{"zoom1", 25, SceneKind::CloseUp, "main1", nullptr, nullptr};
   zoom1.content = [](LevelController&) {
