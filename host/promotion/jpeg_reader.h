@@ -1,7 +1,6 @@
 #pragma once
 
-// The JPEG half of the picture decoder, kept in its own file because it compiles the
-// stb_image implementation.
+// The JPEG half of the picture decoder, on libjpeg-turbo (its TurboJPEG interface).
 
 #include <cstdint>
 #include <optional>

@@ -78,7 +78,7 @@ std::optional<StraightPicture> decodePicture(std::span<const std::uint8_t> bytes
   }
   if (header->format == PictureFormat::Png) return decodePng(bytes, *header);
   std::optional<StraightPicture> picture = decodeJpeg(bytes);
-  // The frame header stb decodes with must be the one checked above.
+  // The frame header the decoder used must be the one checked above.
   if (picture && (picture->width != header->width || picture->height != header->height)) {
     return std::nullopt;
   }

@@ -31,7 +31,7 @@ struct StraightPicture {
 // from its frame header. nullopt for anything else or a zero size.
 std::optional<PictureHeader> readPictureHeader(std::span<const std::uint8_t> bytes);
 
-// Decodes a PNG (libpng) or JPEG (stb_image). nullopt for other data, a broken picture, or
+// Decodes a PNG (libpng) or JPEG (libjpeg-turbo). nullopt for other data, a broken picture, or
 // one whose header declares more than kMaxPictureSide on either side.
 std::optional<StraightPicture> decodePicture(std::span<const std::uint8_t> bytes);
 

@@ -219,4 +219,15 @@ TEST(FeedPicture, JpegFrameHeaderDeclaringAnEnormousSizeIsRefused) {
   EXPECT_FALSE(decodePicture(jpeg).has_value());
 }
 
+TEST(FeedPicture, JpegWithAnOverfullHuffmanTableIsRefused) {
+  // More than 256 codes in one table: a decoder that trusts the counts writes past its
+  // table.
+  auto jpeg = makeJpeg(8, 8, gradient);
+  const std::array<std::uint8_t, 2> marker = {0xFF, 0xC4};
+  const auto dht = std::search(jpeg.begin(), jpeg.end(), marker.begin(), marker.end());
+  ASSERT_NE(dht, jpeg.end());
+  std::fill(dht + 5, dht + 5 + 16, std::uint8_t{17});
+  EXPECT_FALSE(decodePicture(jpeg).has_value());
+}
+
 }  // namespace
