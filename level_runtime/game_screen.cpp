@@ -18,7 +18,7 @@ engine::DisplayObjectPtr LevelController::makeInventoryPanel() {
   panel->stop();
   panel->setName("mcContent");
   panel->x = layout::kPanelX;
-  panel->y = 0;
+  panel->y = layout::kPanelY;
   panel->mouseEnabled = false;
   panel->setArtRect({0, 0, layout::kPanelWidth, viewport});
   panel->setMask(Rect{0, 0, layout::kPanelWidth, viewport});
@@ -56,13 +56,15 @@ void LevelController::placeGameScreen(int from, int to) {
     auto bar = engine::make<engine::Shape>(layout::kTopBar, [](Canvas& c) {
       c.beginPath();
       c.rect(layout::kTopBar);
-      c.fill(engine::Paint::linear(0, 0, 0, 50, {{0, palette::woodDark}, {1, palette::ink}}));
+      c.fill(engine::Paint::linear(0, layout::kTopBar.y, 0, layout::kTopBar.bottom(),
+                                   {{0, palette::woodDark}, {1, palette::ink}}));
     });
     bar->mouseEnabled = false;
     return bar;
   });
   place("sideBar", from, to, [] {
-    Rect side{layout::kPanelX, 0, 480 - layout::kPanelX, 720};
+    Rect side{layout::kPanelX, layout::kBannerHeight, 480 - layout::kPanelX,
+              720 - layout::kBannerHeight};
     auto bar = engine::make<engine::Shape>(side, [side](Canvas& c) {
       c.beginPath();
       c.rect(side);
@@ -76,37 +78,40 @@ void LevelController::placeGameScreen(int from, int to) {
     double arrow = 28;
     auto bar = engine::make<ScrollBarControl>(def_->viewportHeight - 2 * arrow, 60, arrow);
     bar->x = layout::kScrollBarX;
-    bar->y = 0;
+    bar->y = layout::kPanelY;
     return bar;
   });
   place("timeLabel", from, to, [this] {
-    return makeText("time", language(), {52, 4, 60, 42}, 16, palette::paper);
+    return makeText("time", language(), {52, layout::kTopBar.y + 4, 60, 42}, 16, palette::paper);
   });
   place("timeText", from, to, [] {
-    auto f = makeField({110, 4, 90, 42}, 22, palette::paper, engine::TextAlign::Left);
+    auto f = makeField({110, layout::kTopBar.y + 4, 90, 42}, 22, palette::paper,
+                       engine::TextAlign::Left);
     f->setText("0:0");
     return f;
   });
   place("coinIcon", from, to, [] {
-    auto s = engine::make<engine::Shape>(Rect{196, 11, 28, 28}, [](Canvas& c) {
-      engine::art::coin(c, {210, 25}, 13);
+    auto s = engine::make<engine::Shape>(Rect{196, layout::kTopBar.y + 11, 28, 28}, [](Canvas& c) {
+      engine::art::coin(c, {210, layout::kTopBar.y + 25}, 13);
     });
     s->mouseEnabled = false;
     return s;
   });
   place("txtCoins", from, to, [] {
-    return makeField({228, 4, 56, 42}, 20, palette::gold, engine::TextAlign::Left);
+    return makeField({228, layout::kTopBar.y + 4, 56, 42}, 20, palette::gold,
+                     engine::TextAlign::Left);
   });
   place("pausebut", from, to, [] {
-    return makeIconButton({6, 5, 40, 40}, [](Canvas& c) {
-      engine::art::glossyButton(c, {6, 5, 40, 40}, palette::blue, 10);
-      engine::art::pauseIcon(c, {14, 13, 24, 24});
+    const Rect box{6, layout::kTopBar.y + 5, 40, 40};
+    return makeIconButton(box, [box](Canvas& c) {
+      engine::art::glossyButton(c, box, palette::blue, 10);
+      engine::art::pauseIcon(c, {box.x + 8, box.y + 8, 24, 24});
     });
   });
   place("btnMute", from, to, [] {
     auto clip = engine::make<engine::Clip>(2);
     clip->stop();
-    const Rect box{288, 5, 40, 40};
+    const Rect box{288, layout::kTopBar.y + 5, 40, 40};
     clip->setArtRect(box);
     clip->setPainter([box](Canvas& c, const engine::Clip& self) {
       engine::art::glossyButton(c, box, palette::green, 10);
@@ -116,7 +121,7 @@ void LevelController::placeGameScreen(int from, int to) {
   });
   place("txtObject", from, to, [] {
     auto f =
-        makeField({layout::kPanelX + 4, 560, 480 - layout::kPanelX - 8, 40}, 16, palette::paper);
+        makeField({layout::kPanelX + 4, 620, 480 - layout::kPanelX - 8, 40}, 16, palette::paper);
     f->style().wrap = true;
     f->visible = false;
     return f;
@@ -131,7 +136,7 @@ void LevelController::placeGameScreen(int from, int to) {
     return b;
   });
   place("closeBtn", from, to, [] {
-    const Rect box{282, 56, 44, 44};
+    const Rect box{282, layout::kSceneArea.y + 6, 44, 44};
     auto b = makeIconButton(box, [box](Canvas& c) {
       engine::art::glossyButton(c, box, palette::red, 22);
       engine::art::closeCross(c, {box.x + 11, box.y + 11, 22, 22});

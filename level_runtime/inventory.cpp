@@ -65,7 +65,9 @@ void LevelController::clickFunction(int picture, const std::string& takenFlag) {
   }
   engine::TweenTo to;
   to.x = mcContent()->x + 70;
-  to.y = nums + destination->y + 70;
+  // The panel's own offset below the banner is added so the picture lands on
+  // the slot wherever the panel stands.
+  to.y = mcContent()->y + nums + destination->y + 70;
   to.scaleX = 0.5;
   to.scaleY = 0.5;
   auto weak = weakSelf();

@@ -15,10 +15,14 @@ namespace level_runtime {
 // Layout of the 480 x 800 stage used by every level screen.
 namespace layout {
 inline constexpr engine::Rect kStage{0, 0, 480, 800};
-inline constexpr engine::Rect kTopBar{0, 0, 332, 50};
+// The top strip of the screen belongs to the banner advert, which is never
+// hidden: nothing the player must see or tap lies under it.
+inline constexpr double kBannerHeight = 60;
+inline constexpr engine::Rect kTopBar{0, kBannerHeight, 332, 50};
 // Where a scene draws its room, close-up or inner view.
-inline constexpr engine::Rect kSceneArea{0, 50, 332, 670};
-inline constexpr double kPanelX = 332;  // inventory panel, from the top of the stage
+inline constexpr engine::Rect kSceneArea{0, kBannerHeight + 50, 332, 610};
+inline constexpr double kPanelX = 332;  // inventory panel, below the banner
+inline constexpr double kPanelY = kBannerHeight;
 inline constexpr double kPanelWidth = 120;
 inline constexpr double kScrollBarX = 452;
 inline constexpr double kSlotPitch = 70;
