@@ -43,7 +43,7 @@ if(feeds_libfuzzer)
                      -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1
                      ${feeds_fuzz_dir}/corpus_${target} ${seeds})
   endforeach()
-else()
+elseif(TARGET quarrowin_promotion)
   foreach(target readers picture)
     set(seeds ${feeds_seed_corpus}/readers)
     if(target STREQUAL "picture")
