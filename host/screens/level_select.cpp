@@ -3,6 +3,7 @@
 
 #include "engine/ui_art.h"
 #include "host/host_shell.h"
+#include "host/panels/cost_panels.h"
 #include "host/screens/page_controls.h"
 #include "host/widgets.h"
 
@@ -58,11 +59,11 @@ std::shared_ptr<engine::Clip> makeLevelSelect(HostShell& host) {
   });
   const std::string& lang = host.languge;
   page->addChild(
-      ui::text("ls_title", lang, {20, 84, 440, 64}, ui::textStyle(38, art::palette::gold)));
+      ui::text("ls_title", lang, {20, 128, 440, 56}, ui::textStyle(38, art::palette::gold)));
 
   // 7. (made first so the common controls lie above them)
   for (int set = 1; set <= 3; ++set) {
-    auto button = setButton(host, set, 170 + (set - 1) * 160.0);
+    auto button = setButton(host, set, 190 + (set - 1) * 150.0);
     button->on(EventType::Click, "selectGameFun",
                [&host, set](engine::Event&) { host.selectGameFun(set); });
     ui::addNamed(*page, numbered("b", set), button);
@@ -114,6 +115,8 @@ std::shared_ptr<engine::Clip> makeLevelSelect(HostShell& host) {
   // 2.-3.
   host.checkNetworkAvailable();
   host.newGamePanelRule();
+  // 4.
+  host.costPanels().levelSelectEntered();
   return page;
 }
 

@@ -61,36 +61,39 @@ void drawHowTo(Canvas& c, const engine::Clip& self) {
   }
 }
 
+// The banner advert owns the top strip of every screen.
+constexpr double kTop = 58;
+
 }  // namespace
 
 void buildPageControls(HostShell& host, engine::DisplayObject& page) {
   const std::string& lang = host.languge;
 
-  page.addChild(ui::decoration({8, 10, 150, 56}, [](Canvas& c) {
+  page.addChild(ui::decoration({8, kTop + 10, 150, 56}, [](Canvas& c) {
     art::roundedPanel(c, {0, 0, 150, 56}, Color::rgb(0x2b1d0e, 0.85), art::palette::gold, 28);
     art::coin(c, {30, 28}, 20);
   }));
   auto coins = engine::make<engine::TextField>(engine::Rect{0, 0, 90, 56},
                                                ui::textStyle(28, art::palette::gold), "0");
   coins->x = 56;
-  coins->y = 10;
+  coins->y = kTop + 10;
   coins->mouseEnabled = false;
   ui::addNamed(page, "coinTxt", coins);
   host.setCoinText(coins);
 
-  auto earn = ui::button({166, 12, 120, 52}, art::palette::gold, "ls_earn", lang, 20);
+  auto earn = ui::button({166, kTop + 12, 120, 52}, art::palette::gold, "ls_earn", lang, 20);
   earn->on(EventType::PointerDown, "onEarnFun",
            [&host](engine::Event&) { host.earnCoins(HostShell::JUST_EARN_COINS); });
   ui::addNamed(page, "earnbtn", earn);
 
-  auto help = ui::paintedClip({338, 8, 60, 60}, 1, [](Canvas& c, const engine::Clip& s) {
+  auto help = ui::paintedClip({338, kTop + 8, 60, 60}, 1, [](Canvas& c, const engine::Clip& s) {
     ui::roundIconButton(c, s.artRect(), art::palette::blue);
     art::label(c, "?", s.artRect(), 34);
   });
   help->handCursor = true;
   ui::addNamed(page, "playbtn", help);
 
-  auto mute = ui::paintedClip({410, 8, 60, 60}, 2, [](Canvas& c, const engine::Clip& s) {
+  auto mute = ui::paintedClip({410, kTop + 8, 60, 60}, 2, [](Canvas& c, const engine::Clip& s) {
     ui::roundIconButton(c, s.artRect(),
                         s.currentFrame() == 2 ? art::palette::red : art::palette::green);
     art::speaker(c, {12, 12, 36, 36}, s.currentFrame() == 2);

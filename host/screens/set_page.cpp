@@ -101,20 +101,20 @@ std::shared_ptr<engine::Clip> makeSetPage(HostShell& host, int k) {
     ui::screenBackground(c, {0, 0, 480, 800}, tops[k - 2], Color::rgb(0x120c0a));
   });
   const std::string& lang = host.languge;
-  page->addChild(ui::text(numbered("ls_set", k - 1), lang, {20, 76, 440, 56},
+  page->addChild(ui::text(numbered("ls_set", k - 1), lang, {20, 128, 440, 50},
                           ui::textStyle(34, art::palette::gold)));
 
   auto levels =
-      ui::paintedClip({0, 140, 480, 548}, set.pages, [](Canvas& c, const engine::Clip& s) {
+      ui::paintedClip({0, 184, 480, 506}, set.pages, [](Canvas& c, const engine::Clip& s) {
         c.beginPath();
-        c.roundedRect({16, 0, 448, 548}, 22);
+        c.roundedRect({16, 0, 448, 506}, 22);
         c.fill(Color{0, 0, 0, 0.22});
       });
   for (int pageNo = 1; pageNo <= set.pages; ++pageNo) {
     for (int i = 0; i < kButtonsPerPage; ++i) {
       int n = set.first + (pageNo - 1) * kButtonsPerPage + i;
       if (n > set.last) break;
-      engine::Rect frame{36 + (i % 2) * 214.0, 16 + (i / 2) * 132.0, 194, 116};
+      engine::Rect frame{36 + (i % 2) * 214.0, 14 + (i / 2) * 122.0, 194, 110};
       int shown = n - (set.first - 1);
       levels->place(numbered("L", n), pageNo, pageNo,
                     [&host, n, shown, frame] { return makeLevelButton(host, n, shown, frame); });
