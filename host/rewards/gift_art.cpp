@@ -84,7 +84,7 @@ std::shared_ptr<engine::Clip> makeCoinPicture(const Rect& frame) {
 
 // The opening: the box shakes (1-30), the lid flies off (31-60), the coins rise
 // out of it (72 on) and stay until the last frame.
-std::shared_ptr<engine::Clip> makeOpening(const Rect& size, DailyGift::AnimationCalls calls) {
+std::shared_ptr<engine::Clip> makeOpeningClip(const Rect& size, DailyGift::AnimationCalls calls) {
   auto opening = engine::make<engine::Clip>(DailyGift::kAnimationFrames);
   opening->setName("mcGiftBox");
   opening->setArtRect(size);
@@ -128,6 +128,10 @@ std::shared_ptr<engine::Clip> makeOpening(const Rect& size, DailyGift::Animation
 
 }  // namespace
 
+std::shared_ptr<engine::Clip> makeGiftOpening(Rect size, DailyGift::AnimationCalls calls) {
+  return makeOpeningClip(size, std::move(calls));
+}
+
 std::shared_ptr<engine::Clip> makeGiftBox(Rect frame, DailyGift::AnimationCalls calls) {
   auto box = ui::paintedClip(frame, 3, [](Canvas& c, const engine::Clip& self) {
     const Rect& r = self.artRect();
@@ -147,7 +151,7 @@ std::shared_ptr<engine::Clip> makeGiftBox(Rect frame, DailyGift::AnimationCalls 
   box->handCursor = true;
   Rect size{0, 0, frame.w, frame.h};
   box->place("mcGiftBox", 3, 3,
-             [size, calls = std::move(calls)] { return makeOpening(size, calls); });
+             [size, calls = std::move(calls)] { return makeOpeningClip(size, calls); });
   return box;
 }
 

@@ -16,6 +16,10 @@ namespace host::rewards {
 // makes the calls' finished.
 std::shared_ptr<engine::Clip> makeGiftBox(engine::Rect frame, DailyGift::AnimationCalls calls);
 
+// The opening animation alone, for a gift clip drawn elsewhere: the 153-frame
+// clip named mcGiftBox covering (0, 0, w, h) of the gift clip's frame 3.
+std::shared_ptr<engine::Clip> makeGiftOpening(engine::Rect size, DailyGift::AnimationCalls calls);
+
 // The countdown GiftTimer: a caption and the texts Ttxt1 (hours), Ttxt2
 // (minutes) and Ttxt3 (seconds). Hidden until the gift shows it.
 std::shared_ptr<engine::Clip> makeGiftTimer(engine::Rect frame, const std::string& language);

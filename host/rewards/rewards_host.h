@@ -36,7 +36,6 @@ struct RewardsHost {
   std::string giftProductWord;  // the daily-gift event's label is "Gift-" + this
   std::string storePage;        // _urlStr
   std::string shareImage;       // _image_url
-  std::string rewardedVideoUnit;
 };
 
 // Adds a reward to the balance; the balance stops at the largest count it holds.

@@ -35,12 +35,6 @@ void ShareRewards::FBShareSuccess() {
   host_.checkYouHaveEnoughCoins();
 }
 
-void ShareRewards::displayIncentivizedAd() {
-  const platform::Services& services = host_.services();
-  if (services.adverts.offered())
-    services.adverts->loadRewardedVideo(host_.rewardedVideoUnit, true);
-}
-
 void ShareRewards::WatchVideoSuccess() {
   addCoins(host_.totalCoins, WATCH_VIDEO_COINS);
   host_.checkYouHaveEnoughCoins();

@@ -24,8 +24,6 @@ class ShareRewards {
   // dialog, whose finished answer pays.
   void postFun();
   void FBShareSuccess();
-  // A press on mcWatchVideo: a rewarded video, shown once loaded.
-  void displayIncentivizedAd();
   // One reward notice of the advertising service, panel open or not.
   void WatchVideoSuccess();
 

@@ -18,7 +18,6 @@ void copyState(const amf3::Object& from, amf3::Object& to) {
 RewardFixture::RewardFixture() {
   services_.analytics = analytics_;
   services_.social = social_;
-  services_.adverts = adverts_;
   build();
 }
 
@@ -61,7 +60,6 @@ RewardsHost RewardFixture::makeHost() {
       .giftProductWord = "Lantern",
       .storePage = "https://store.example/app",
       .shareImage = "https://files.example/title.png",
-      .rewardedVideoUnit = "rewarded-unit",
   };
 }
 

@@ -60,19 +60,6 @@ class ScriptedSocial : public platform::Social {
   std::function<void(platform::ShareResult)> pendingShare;
 };
 
-class CountingAdverts : public platform::Adverts {
- public:
-  void initialise(const std::string&) override {}
-  void setListeners(platform::AdvertListeners) override {}
-  void showBanner() override {}
-  void loadInterstitial(const std::string&, bool) override {}
-  void loadRewardedVideo(const std::string& unit, bool shown) override {
-    videos.push_back(unit);
-    EXPECT_TRUE(shown);
-  }
-  std::vector<std::string> videos;
-};
-
 // The host's gift and reward fields with a save "disk", the wall clock and the
 // random numbers under the test's control, and a coins panel holding the gift's
 // clips on the engine's stage.
@@ -117,7 +104,6 @@ class RewardFixture : public ::testing::Test {
   std::deque<double> randoms_;
   std::shared_ptr<RecordingAnalytics> analytics_ = std::make_shared<RecordingAnalytics>();
   std::shared_ptr<ScriptedSocial> social_ = std::make_shared<ScriptedSocial>();
-  std::shared_ptr<CountingAdverts> adverts_ = std::make_shared<CountingAdverts>();
   platform::Services services_;
 
   std::shared_ptr<engine::Clip> panel_;

@@ -93,19 +93,11 @@ TEST_F(ShareRewardsTest, WithoutTheSocialNetworkThePressDoesNothing) {
 }
 
 TEST_F(ShareRewardsTest, EveryRewardedVideoPays) {
-  rewards_->displayIncentivizedAd();
-  EXPECT_EQ(adverts_->videos, std::vector<std::string>{"rewarded-unit"});
   rewards_->WatchVideoSuccess();
   rewards_->WatchVideoSuccess();
   EXPECT_EQ(totalCoins_, 20);
   EXPECT_EQ(coinChecks_, 2);
   EXPECT_EQ(onDisk("tcoin").asInt(), 20);
-}
-
-TEST_F(ShareRewardsTest, WithoutAdvertsNoVideoIsRequested) {
-  services_.adverts = {};
-  rewards_->displayIncentivizedAd();
-  EXPECT_TRUE(adverts_->videos.empty());
 }
 
 }  // namespace
