@@ -4,14 +4,11 @@
 #include <string_view>
 
 #include "engine/localized_text_clip.h"
+#include "engine/text_table.h"
 
 namespace level_runtime {
 
-// One text that the level modules show, in the twenty languages.
-struct TextRow {
-  const char* key;
-  engine::Translations text;
-};
+using TextRow = engine::TextRow;
 
 // The translations of a key. An unknown key yields a row that shows the key
 // itself in every language, reported once on stderr, so a missing text is
