@@ -6,6 +6,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/localized_text_clip.h"
+#include "host/panels/coins_panel.h"
 #include "host/panels/cost_panels.h"
 #include "host/screens/intro_clip.h"
 #include "host/screens/language_page.h"
@@ -13,6 +14,7 @@
 #include "host/screens/level_select.h"
 #include "host/screens/set_page.h"
 #include "host/screens/title_screen.h"
+#include "host/services/pause_and_exit.h"
 
 namespace host {
 
@@ -38,7 +40,11 @@ HostShell::HostShell(HostEnvironment environment)
   modulePublicKey = setting("module_public_key");
 
   for (auto& slot : Game) slot = amf3::makeObject();
+  // Above every screen, in this order: cost panels, coins panel, exit panel,
+  // pause popup.
   costPanels_ = std::make_unique<CostPanels>(*this);
+  coinsPanel_ = std::make_unique<CoinsPanel>(*this);
+  pauseAndExit_ = std::make_unique<PauseAndExit>(*this);
   buildTimeline();
 }
 
@@ -137,17 +143,12 @@ void HostShell::effectfun(engine::Clip& muteButton) {
   storeData1();
 }
 
-void HostShell::earnCoins(int state) {
-  selectedState = state;
-  // The coins panel itself plugs in here; every opening refreshes and saves.
-  updateCoins();
-}
-
-void HostShell::updateCoins() {
-  sharedobj3->set("tcoin", totalCoins);
-  storeData1();
-  CoinFun();
-}
+void HostShell::earnCoins(int state) { coinsPanel_->earnCoins(state); }
+void HostShell::updateCoins() { coinsPanel_->updateCoins(); }
+void HostShell::showCoinsPanel(bool shown) { coinsPanel_->showCoinsPanel(shown); }
+void HostShell::checkALLOffers() { coinsPanel_->checkALLOffers(); }
+void HostShell::checkYouHaveEnoughCoins() { coinsPanel_->checkYouHaveEnoughCoins(); }
+void HostShell::displayIncentivizedAd() { coinsPanel_->displayIncentivizedAd(); }
 
 void HostShell::setCoinText(std::weak_ptr<engine::TextField> text) {
   coinText_ = std::move(text);

@@ -16,6 +16,8 @@ namespace host {
 
 class LevelPage;
 class CostPanels;
+class CoinsPanel;
+class PauseAndExit;
 
 // Holder of the CompletionMap: `data` maps "Game<N>" to true for every level
 // finished at least once.
@@ -138,6 +140,11 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   void effectfun(engine::Clip& muteButton);
   void earnCoins(int state = JUST_EARN_COINS);
   void updateCoins();
+  // The coins panel's operations (CoinsPanel).
+  void showCoinsPanel(bool shown);
+  void checkALLOffers();
+  void checkYouHaveEnoughCoins();
+  void displayIncentivizedAd();
   void checkNetworkAvailable();
   // Page memory of set page k (2, 3, 4).
   int& pageMemory(int k);
@@ -161,6 +168,9 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   void onScreenDismissed();
   // Back key pressed; returns true: the key never reaches the platform.
   bool buttonPressed();
+  void quitFun();   // pause popup quit
+  void quitFun1();  // exit panel exit
+  void Enter_in();  // exit panel stay
 
   // Placeholders the promotion, gift and reward parts fill.
   void load_newgamefun();
@@ -187,6 +197,8 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   std::string setting(const std::string& key, const std::string& fallback = "") const;
 
   CostPanels& costPanels() { return *costPanels_; }
+  CoinsPanel& coinsPanel() { return *coinsPanel_; }
+  PauseAndExit& pauseAndExit() { return *pauseAndExit_; }
 
  private:
   void buildTimeline();
@@ -198,6 +210,8 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   HostEnvironment env_;
   std::shared_ptr<SaveStorage> storage_;
   std::unique_ptr<CostPanels> costPanels_;
+  std::unique_ptr<CoinsPanel> coinsPanel_;
+  std::unique_ptr<PauseAndExit> pauseAndExit_;
   LevelPage* levelPage_ = nullptr;
   std::weak_ptr<engine::TextField> coinText_;
   std::int64_t lastIdleInput_ = -1;

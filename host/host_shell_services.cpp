@@ -3,6 +3,7 @@
 #include "host/host_shell.h"
 #include "host/panels/internet_popup.h"
 #include "host/screens/level_page.h"
+#include "host/services/pause_and_exit.h"
 #include "platform/net/fetcher.h"
 
 namespace host {
@@ -127,29 +128,18 @@ void HostShell::mutefun() {
   storeData1();
 }
 
-// Pause: sounds stop and a running level is paused and saved. The pause popup
-// (popupMc) joins here when it lands.
-void HostShell::userIdele() { deActivate(); }
-
-void HostShell::deActivate() {
-  stopAllSounds();
-  if (auto* controller = levelController()) {
-    controller->pausevar = true;
-    storeData1(controller->sharedobj.data);
-  }
-}
-
-void HostShell::continueFun() {
-  if (auto* controller = levelController()) controller->soundreset();
-}
+// Pause: sounds stop, the pause popup shows, a running level is paused and saved.
+void HostShell::userIdele() { pauseAndExit_->pause(); }
+void HostShell::deActivate() { pauseAndExit_->pause(); }
+void HostShell::continueFun() { pauseAndExit_->continueFun(); }
+void HostShell::quitFun() { pauseAndExit_->quitFun(); }
+void HostShell::quitFun1() { pauseAndExit_->quitFun1(); }
+void HostShell::Enter_in() { pauseAndExit_->Enter_in(); }
 
 void HostShell::onScreenPresented() { deActivate(); }
 void HostShell::onScreenDismissed() { continueFun(); }
 
-bool HostShell::buttonPressed() {
-  // The exit panel (exit_panel) joins here; the key never leaves the game.
-  return true;
-}
+bool HostShell::buttonPressed() { return pauseAndExit_->buttonPressed(); }
 
 void HostShell::load_newgamefun() {}
 
@@ -167,7 +157,7 @@ void HostShell::moreGamesLinkClicked(int number, bool fromLevelSelect) {}
 
 void HostShell::WatchVideoSuccess() {
   totalCoins += WATCH_VIDEO_COINS;
-  updateCoins();
+  checkYouHaveEnoughCoins();
 }
 
 }  // namespace host

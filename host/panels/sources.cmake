@@ -1,0 +1,6 @@
+# The coins panel, the cost panels' parts, the pause popup and the exit panel.
+target_sources(quarrowin_host PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/coins_panel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panel_parts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../services/pause_and_exit.cpp
+)
