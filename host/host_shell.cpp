@@ -8,6 +8,7 @@
 #include "engine/localized_text_clip.h"
 #include "host/panels/coins_panel.h"
 #include "host/panels/cost_panels.h"
+#include "host/rewards/host_rewards.h"
 #include "host/screens/intro_clip.h"
 #include "host/screens/language_page.h"
 #include "host/screens/level_page.h"
@@ -45,6 +46,7 @@ HostShell::HostShell(HostEnvironment environment)
   costPanels_ = std::make_unique<CostPanels>(*this);
   coinsPanel_ = std::make_unique<CoinsPanel>(*this);
   pauseAndExit_ = std::make_unique<PauseAndExit>(*this);
+  rewards_ = std::make_unique<rewards::HostRewards>(*this);
   buildTimeline();
 }
 

@@ -18,6 +18,9 @@ class LevelPage;
 class CostPanels;
 class CoinsPanel;
 class PauseAndExit;
+namespace rewards {
+class HostRewards;
+}
 
 // Holder of the CompletionMap: `data` maps "Game<N>" to true for every level
 // finished at least once.
@@ -199,6 +202,7 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   CostPanels& costPanels() { return *costPanels_; }
   CoinsPanel& coinsPanel() { return *coinsPanel_; }
   PauseAndExit& pauseAndExit() { return *pauseAndExit_; }
+  rewards::HostRewards& rewards() { return *rewards_; }
 
  private:
   void buildTimeline();
@@ -212,6 +216,8 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   std::unique_ptr<CostPanels> costPanels_;
   std::unique_ptr<CoinsPanel> coinsPanel_;
   std::unique_ptr<PauseAndExit> pauseAndExit_;
+  // The gift and the share and video rewards; gone before the coins panel.
+  std::unique_ptr<rewards::HostRewards> rewards_;
   LevelPage* levelPage_ = nullptr;
   std::weak_ptr<engine::TextField> coinText_;
   std::int64_t lastIdleInput_ = -1;

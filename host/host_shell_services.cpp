@@ -2,6 +2,7 @@
 #include "engine/localized_text_clip.h"
 #include "host/host_shell.h"
 #include "host/panels/internet_popup.h"
+#include "host/rewards/host_rewards.h"
 #include "host/screens/level_page.h"
 #include "host/services/pause_and_exit.h"
 #include "platform/net/fetcher.h"
@@ -155,9 +156,6 @@ void HostShell::newGamePanelRule() {
 
 void HostShell::moreGamesLinkClicked(int number, bool fromLevelSelect) {}
 
-void HostShell::WatchVideoSuccess() {
-  totalCoins += WATCH_VIDEO_COINS;
-  checkYouHaveEnoughCoins();
-}
+void HostShell::WatchVideoSuccess() { rewards_->share().WatchVideoSuccess(); }
 
 }  // namespace host

@@ -90,29 +90,33 @@ std::shared_ptr<engine::Clip> makeOpeningClip(const Rect& size, DailyGift::Anima
   opening->setArtRect(size);
   opening->setPainter([](Canvas& c, const engine::Clip& self) {
     int f = self.currentFrame();
-    const Rect& r = self.artRect();
+    const Rect& card = self.artRect();
+    art::roundedPanel(c, card, Color::rgb(0xfff4d6), art::palette::gold, 18);
+    c.save();
+    c.clipRect(card);
+    // The box sits in the lower part of the card, the coins rise above it.
+    Rect r{card.w * 0.2, card.h * 0.34, card.w * 0.6, card.h * 0.4};
     if (f <= 30) {
-      double shake = std::sin(f * 1.3) * 0.06 * (f / 30.0);
-      c.save();
-      c.translate(r.w / 2, r.h);
+      double shake = std::sin(f * 1.3) * 0.08 * (f / 30.0);
+      c.translate(r.x + r.w / 2, r.bottom());
       c.rotate(shake);
-      c.translate(-r.w / 2, -r.h);
+      c.translate(-(r.x + r.w / 2), -r.bottom());
       drawBox(c, r, 0, 0, false);
-      c.restore();
     } else {
       double t = std::min(1.0, (f - 30) / 30.0);
-      drawBox(c, r, t * r.h * 0.5, t * 0.9, true);
-      // Sparkles.
-      for (int i = 0; i < 5; ++i) {
-        double a = i * 1.256 + f * 0.05;
+      drawBox(c, r, t * r.h * 0.35, -t * 0.8, true);
+      for (int i = 0; i < 6; ++i) {
+        double a = i * 1.047 + f * 0.06;
         art::star(c,
-                  {r.w / 2 + std::cos(a) * r.w * 0.4 * t, r.h * 0.45 + std::sin(a) * r.h * 0.3 * t},
-                  5 + 3 * t);
+                  {card.w / 2 + std::cos(a) * card.w * 0.38 * t,
+                   card.h * 0.36 + std::sin(a) * card.h * 0.26 * t},
+                  4 + 3 * t);
       }
     }
+    c.restore();
   });
   opening->place("coinNo", DailyGift::kCoinShownFrame, DailyGift::kAnimationFrames, [size] {
-    return makeCoinPicture({size.w * 0.1, size.h * 0.02, size.w * 0.8, size.h * 0.5});
+    return makeCoinPicture({size.w * 0.15, size.h * 0.04, size.w * 0.7, size.h * 0.34});
   });
   opening->setFrameAction(DailyGift::kCoinShownFrame, [coinShown = std::move(calls.coinShown)] {
     if (coinShown) coinShown();
