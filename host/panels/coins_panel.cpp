@@ -1,5 +1,6 @@
 #include "host/panels/coins_panel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui_art.h"
@@ -141,15 +142,15 @@ void CoinsPanel::build() {
   ui::addNamed(*panel_, "btnClose", close_);
 
   // The daily gift: frame 1 ready, 2 waiting, 3 opening.
-  giftBox_ = ui::paintedClip({kCard.x + 20, kCard.y + 156, 190, 190}, 3, drawGiftBox);
+  giftBox_ = ui::paintedClip(kGiftBoxFrame, 3, drawGiftBox);
   giftBox_->handCursor = true;
   giftBox_->addChild(
       ui::text("gift_title", lang, {6, 140, 178, 44}, ui::textStyle(22, art::palette::ink)));
   ui::addNamed(*panel_, "mcGiftBox", giftBox_);
 
   giftTimer_ = engine::make<engine::DisplayObject>();
-  giftTimer_->x = kCard.x + 20;
-  giftTimer_->y = kCard.y + 350;
+  giftTimer_->x = kGiftTimerFrame.x;
+  giftTimer_->y = kGiftTimerFrame.y;
   giftTimer_->mouseEnabled = false;
   giftTimer_->mouseChildren = false;
   giftTimer_->addChild(
@@ -191,10 +192,9 @@ void CoinsPanel::build() {
   ui::addNamed(*panel_, "mcWatchVideo", video_);
 
   // The gift-not-ready notice, above the tiles.
-  giftNotFound_ = ui::paintedClip(
-      {kCard.x + 40, kCard.y + 200, 352, 220}, 1, [](Canvas& c, const engine::Clip& s) {
-        art::roundedPanel(c, s.artRect(), art::palette::paper, art::palette::red, 20);
-      });
+  giftNotFound_ = ui::paintedClip(kGiftNotFoundFrame, 1, [](Canvas& c, const engine::Clip& s) {
+    art::roundedPanel(c, s.artRect(), art::palette::paper, art::palette::red, 20);
+  });
   auto notice =
       ui::text("gift_not_ready", lang, {20, 20, 312, 110}, ui::textStyle(22, art::palette::ink));
   ui::addNamed(*giftNotFound_, "txt", notice);
@@ -209,6 +209,22 @@ void CoinsPanel::build() {
 }
 
 bool CoinsPanel::shown() const { return panel_->visible; }
+
+void CoinsPanel::useGiftClips(std::shared_ptr<engine::Clip> giftBox,
+                              std::shared_ptr<engine::DisplayObject> timer,
+                              std::shared_ptr<engine::Clip> notFound) {
+  auto swap = [this](auto& held, auto replacement, const char* name) {
+    if (!replacement) return;
+    const std::size_t index = panel_->childIndex(held.get());
+    panel_->removeChild(held.get());
+    replacement->setName(name);
+    panel_->addChildAt(replacement, std::min(index, panel_->children().size()));
+    held = std::move(replacement);
+  };
+  swap(giftBox_, std::move(giftBox), "mcGiftBox");
+  swap(giftTimer_, std::move(timer), "GiftTimer");
+  swap(giftNotFound_, std::move(notFound), "mcGiftNotFound");
+}
 
 void CoinsPanel::earnCoins(int state) {
   host_.selectedState = state;

@@ -52,6 +52,14 @@ class CoinsPanel {
 
   bool shown() const;
   CoinsPanelHooks& hooks() { return hooks_; }
+  // The gift's own clips take the places (and names) of the panel's plain
+  // ones; a null one keeps the plain clip. The places, in stage coordinates:
+  static constexpr engine::Rect kGiftBoxFrame{44, 266, 190, 190};
+  static constexpr engine::Rect kGiftTimerFrame{44, 460, 190, 64};
+  static constexpr engine::Rect kGiftNotFoundFrame{64, 310, 352, 220};
+  void useGiftClips(std::shared_ptr<engine::Clip> giftBox,
+                    std::shared_ptr<engine::DisplayObject> timer,
+                    std::shared_ptr<engine::Clip> notFound);
 
   // The panel and its parts (the gift and the rewards take them).
   const std::shared_ptr<engine::Clip>& mcEarnCoins() const { return panel_; }
