@@ -19,8 +19,9 @@ namespace {
 const Color kRibbon = Color::rgb(0xc2412d);
 const Color kBox = Color::rgb(0x3f7fc5);
 
-// A wrapped box filling r; the lid lifted by `lift` and tilted by `tilt` radians.
-void drawBox(Canvas& c, const Rect& r, double lift, double tilt, bool open) {
+// A wrapped box filling r; the lid lifted by `lift`, moved aside by `shift` and
+// tilted by `tilt` radians.
+void drawBox(Canvas& c, const Rect& r, double lift, double tilt, bool open, double shift = 0) {
   double lidH = r.h * 0.24;
   Rect body{r.x + r.w * 0.1, r.y + r.h * 0.42, r.w * 0.8, r.h * 0.54};
   c.beginPath();
@@ -43,7 +44,7 @@ void drawBox(Canvas& c, const Rect& r, double lift, double tilt, bool open) {
                                  {{0, Color::rgb(0xfff3b0)}, {1, Color::rgb(0xf2c14e, 0.2)}}));
   }
   c.save();
-  c.translate(r.x + r.w / 2, body.y - lift);
+  c.translate(r.x + r.w / 2 + shift, body.y - lift);
   c.rotate(tilt);
   Rect lid{-r.w * 0.46, -lidH, r.w * 0.92, lidH};
   c.beginPath();
@@ -75,8 +76,10 @@ std::shared_ptr<engine::Clip> makeCoinPicture(const Rect& frame) {
       art::coin(c, {r.x + r.w * (0.2 + 0.6 * i / std::max(1, pile - 1)), r.y + r.h * 0.35},
                 r.h * 0.16);
     const char* amounts[] = {"50", "75", "100"};
-    art::label(c, amounts[f - 1], {r.x, r.y + r.h * 0.5, r.w, r.h * 0.5}, r.h * 0.36,
-               art::palette::gold);
+    Rect number{r.x, r.y + r.h * 0.5, r.w, r.h * 0.5};
+    art::label(c, amounts[f - 1], {number.x + 1.5, number.y + 1.5, number.w, number.h}, r.h * 0.36,
+               art::palette::ink);
+    art::label(c, amounts[f - 1], number, r.h * 0.36, art::palette::gold);
   });
   picture->mouseEnabled = false;
   return picture;
@@ -104,7 +107,7 @@ std::shared_ptr<engine::Clip> makeOpeningClip(const Rect& size, DailyGift::Anima
       drawBox(c, r, 0, 0, false);
     } else {
       double t = std::min(1.0, (f - 30) / 30.0);
-      drawBox(c, r, t * r.h * 0.35, -t * 0.8, true);
+      drawBox(c, r, t * r.h * 0.2, -t * 0.9, true, -t * r.w * 0.45);
       for (int i = 0; i < 6; ++i) {
         double a = i * 1.047 + f * 0.06;
         art::star(c,

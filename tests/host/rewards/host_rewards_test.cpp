@@ -3,7 +3,9 @@
 #include "engine/shapes.h"
 #include "host/panels/coins_panel.h"
 #include "host/panels/cost_panels.h"
+#include "host/panels/social_popup.h"
 #include "host/rewards/host_rewards.h"
+#include "platform/browser.h"
 #include "tests/host/host_fixture.h"
 #include "tests/host/rewards/reward_fixture.h"
 
@@ -23,6 +25,7 @@ class HostRewardsTest : public HostFixture {
       env.wallClockMs = [this] { return wallMs_; };
       env.random = [this] { return random_; };
       env.services.social = social_;
+      env.browser = browser_;
     };
   }
   void toLevelSelect() {
@@ -43,6 +46,8 @@ class HostRewardsTest : public HostFixture {
   double wallMs_ = 1.7e12;
   double random_ = 0.5;
   std::shared_ptr<ScriptedSocial> social_ = std::make_shared<ScriptedSocial>();
+  std::shared_ptr<platform::RecordingBrowser> browser_ =
+      std::make_shared<platform::RecordingBrowser>();
 };
 
 TEST_F(HostRewardsTest, GiftOpenedFromTheLevelSelectAndReadyADayLater) {
@@ -169,6 +174,35 @@ TEST_F(HostRewardsTest, VideoAfterThePanelClosedResumesThePendingWalkthrough) {
   EXPECT_TRUE(walkthrough.visible);
   EXPECT_EQ(walkthrough.currentFrame(), 1);  // asks to pay
   EXPECT_FALSE(panel().shown());
+}
+
+TEST_F(HostRewardsTest, SocialPopupLinksCloseAndReset) {
+  start();
+  auto popup = makeSocialPopup(*host_);
+  engine_->stage().addChild(popup);
+  EXPECT_FALSE(popup->visible) << "frame 1 hides it";
+  for (const char* link : {"facebook_btn", "google_btn", "twitter_btn"}) {
+    popup->visible = true;
+    browser_->clear();
+    engine::Point p = popup->childByName(link)->stageBounds().center();
+    engine_->pointerDown(p);
+    engine_->pointerUp(p);
+    EXPECT_EQ(browser_->opened().size(), 1u) << link;
+  }
+  engine::Point close = popup->childByName("mcClose")->stageBounds().center();
+  engine_->pointerDown(close);
+  engine_->pointerUp(close);
+  EXPECT_FALSE(popup->visible);
+  popup->visible = true;
+  popup->gotoAndStop(2);  // the language continue's reset
+  EXPECT_FALSE(popup->visible);
+  EXPECT_EQ(popup->currentFrame(), 1);
+  // The close button still works after the reset.
+  popup->visible = true;
+  engine_->pointerDown(close);
+  engine_->pointerUp(close);
+  EXPECT_FALSE(popup->visible);
+  popup->removeFromParent();
 }
 
 }  // namespace
