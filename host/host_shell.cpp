@@ -50,7 +50,11 @@ HostShell::HostShell(HostEnvironment environment)
   buildTimeline();
 }
 
-HostShell::~HostShell() = default;
+HostShell::~HostShell() {
+  // The screens reach back into the host's fields when they go (the level
+  // page resets MC1), so they go while those fields still exist.
+  while (!children().empty()) removeChild(children().back().get());
+}
 
 std::string HostShell::setting(const std::string& key, const std::string& fallback) const {
   return env_.settings.has(key) ? env_.settings.get(key) : fallback;
