@@ -118,3 +118,17 @@ TEST(ScriptDriver, ValueTextForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptDriver, DumpSavePrintsTheRecordAsJson) {
+  FakeTarget target;
+  std::ostringstream out;
+  driver::ScriptDriver driver(target, out);
+  std::istringstream script("dump save\n");
+  ASSERT_EQ(driver.run(script, "s"), 0) << out.str();
+  EXPECT_NE(out.str().find("\"labelname\": \"zoom12\""), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\"tcoin\": 25"), std::string::npos) << out.str();
+}
+
+}  // namespace

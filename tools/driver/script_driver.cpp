@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "amf3/json.h"
 #include "engine/localized_text_clip.h"
 #include "engine/shapes.h"
 
@@ -55,19 +56,6 @@ std::string textOf(engine::DisplayObject* object) {
   if (auto* localized = dynamic_cast<engine::LocalizedTextClip*>(object))
     return localized->textShown();
   return {};
-}
-
-// Looks up "a/b/c" inside a record: each part a member of the object before.
-std::optional<amf3::Value> lookup(const amf3::Value& root, const std::string& path) {
-  amf3::Value current = root;
-  std::stringstream parts(path);
-  std::string part;
-  while (std::getline(parts, part, '/')) {
-    auto object = current.asObject();
-    if (!object || !object->has(part)) return std::nullopt;
-    current = object->value(part);
-  }
-  return current;
 }
 
 }  // namespace
@@ -193,7 +181,7 @@ bool ScriptDriver::runLine(const std::string& line) {
   if (command == "dump" && words.size() >= 2 && words[1] == "save") {
     auto record = target_.saveFileRecord();
     if (!record) return fail("the save file is missing or unreadable");
-    out_ << valueText(*record) << "\n";
+    out_ << amf3::toJson(*record) << "\n";
     return true;
   }
   if (command == "focus") {
@@ -267,7 +255,7 @@ bool ScriptDriver::runLine(const std::string& line) {
     if (!need(4)) return false;
     auto record = target_.saveFileRecord();
     if (!record) return fail("the save file is missing or unreadable");
-    auto value = lookup(*record, words[2]);
+    auto value = amf3::lookup(*record, words[2]);
     std::string want = unquote(restAfter(line, 3));
     if (!value) return mismatch(words[2] + " = " + want, "no such key");
     std::string got = valueText(*value);
