@@ -47,6 +47,7 @@ void BM_DlopenEmptyLibrary(benchmark::State& state) {
       return;
     }
     benchmark::DoNotOptimize(dlsym(handle, "quarrowin_empty_module"));
+    dlclose(handle);  // a fresh load each time: the full cost of opening a library
   }
 }
 BENCHMARK(BM_DlopenEmptyLibrary)->Unit(benchmark::kMicrosecond);
