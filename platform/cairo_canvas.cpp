@@ -120,8 +120,8 @@ PangoFontDescription* TextLayoutCache::font(const engine::TextStyle& style,
 
 const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
                                                       const engine::TextStyle& style,
-                                                      double boxWidth) {
-  std::string key = layoutKey(utf8, style, boxWidth);
+                                                      double boxWidth, double boxHeight) {
+  std::string key = layoutKey(utf8, style, boxWidth) + '\x1f' + std::to_string(boxHeight);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     order_.splice(order_.begin(), order_, it->second.position);
@@ -136,21 +136,41 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
 
   Entry entry;
   entry.layout = pango_layout_new(context_);
-  pango_layout_set_font_description(entry.layout, font(style, utf8));
   pango_layout_set_auto_dir(entry.layout, TRUE);
   pango_layout_set_text(entry.layout, utf8.c_str(), static_cast<int>(utf8.size()));
   bool wrapped = style.wrap && boxWidth > 0;
   if (wrapped) {
     pango_layout_set_width(entry.layout, static_cast<int>(boxWidth * PANGO_SCALE));
+    pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD);
+  }
+  PangoRectangle logical;
+  auto measure = [&](const engine::TextStyle& sized) {
+    pango_layout_set_font_description(entry.layout, font(sized, utf8));
+    pango_layout_get_extents(entry.layout, nullptr, &logical);
+    double width = static_cast<double>(logical.width) / PANGO_SCALE;
+    double height = static_cast<double>(logical.height) / PANGO_SCALE;
+    bool wideEnough = boxWidth <= 0 || width <= boxWidth + 0.5;
+    // One line taller than a tight box is how many labels are drawn: only
+    // extra lines count as not fitting.
+    bool highEnough = boxHeight <= 0 || height <= boxHeight + 0.5 ||
+                      pango_layout_get_line_count(entry.layout) <= 1;
+    return wideEnough && highEnough;
+  };
+  engine::TextStyle sized = style;
+  constexpr int kSteps = 7;  // 0.9^7 is about half the size
+  for (int step = 0; !measure(sized) && step < kSteps; ++step)
+    sized.size = style.size * std::pow(0.9, step + 1);
+  if (wrapped) {
+    // Still too wide at the smallest size: break inside words after all.
     pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_get_extents(entry.layout, nullptr, &logical);
   }
   PangoLayoutLine* first = pango_layout_get_line_readonly(entry.layout, 0);
   entry.rightToLeft = first && first->resolved_dir == PANGO_DIRECTION_RTL;
-  if (wrapped)
+  if (wrapped) {
     pango_layout_set_alignment(entry.layout, pangoAlignment(style.align, entry.rightToLeft));
-
-  PangoRectangle logical;
-  pango_layout_get_extents(entry.layout, nullptr, &logical);
+    pango_layout_get_extents(entry.layout, nullptr, &logical);
+  }
   entry.width = static_cast<double>(logical.width) / PANGO_SCALE;
   entry.height = static_cast<double>(logical.height) / PANGO_SCALE;
   entry.logicalX = static_cast<double>(logical.x) / PANGO_SCALE;
@@ -283,7 +303,7 @@ void CairoCanvas::stroke(const engine::Paint& paint, double width, bool preserve
 void CairoCanvas::drawText(const std::string& utf8, const engine::TextStyle& style,
                            const engine::Rect& box) {
   if (utf8.empty() || alpha_ <= 0) return;
-  const TextLayoutCache::Entry& text = texts_.layout(utf8, style, box.w);
+  const TextLayoutCache::Entry& text = texts_.layout(utf8, style, box.w, box.h);
   double x = box.x;
   if (!(style.wrap && box.w > 0)) {
     // Unwrapped text is placed by hand: Pango aligns only within a set width.

@@ -31,7 +31,11 @@ class TextLayoutCache {
   TextLayoutCache(const TextLayoutCache&) = delete;
   TextLayoutCache& operator=(const TextLayoutCache&) = delete;
 
-  const Entry& layout(const std::string& utf8, const engine::TextStyle& style, double boxWidth);
+  // A text that does not fit its box (a word wider than the box, or more
+  // lines than its height) is set smaller, down to about half its size, before
+  // a word is ever broken; long words of some languages stay whole.
+  const Entry& layout(const std::string& utf8, const engine::TextStyle& style, double boxWidth,
+                      double boxHeight = 0);
   std::size_t size() const { return entries_.size(); }
 
  private:

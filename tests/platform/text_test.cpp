@@ -136,6 +136,23 @@ TEST(TextLayout, LongTextWrapsToTheBoxWidth) {
   EXPECT_LT(single.bottom - single.top, 30);
 }
 
+// A word wider than its button is set smaller rather than broken in two, as
+// long words of some languages must stay whole.
+TEST(TextLayout, AWordWiderThanItsBoxShrinksInsteadOfBreaking) {
+  engine::TextStyle style;
+  style.size = 15;
+  style.bold = true;
+  engine::Rect box{40, 10, 80, 56};
+  InkSpan ink = inkOf("Walkthrough", style, box);
+  EXPECT_GE(ink.left, 40);
+  EXPECT_LT(ink.right, 40 + 80 + 1);
+  EXPECT_LT(ink.bottom - ink.top, 20);  // one line
+  // A word that fits keeps its size.
+  InkSpan small = inkOf("Map", style, box);
+  InkSpan reference = inkOf("Map", style, {40, 10, 400, 56});
+  EXPECT_EQ(small.right - small.left, reference.right - reference.left);
+}
+
 TEST(TextLayout, VerticalCentringPutsTheTextInTheMiddleOfTheBox) {
   engine::TextStyle style;
   style.size = 20;
