@@ -89,6 +89,17 @@ void BM_DrawTree(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTree)->Unit(benchmark::kMillisecond);
 
+// One engine tick of the same tree: frame ticks, listeners and tweens, no drawing.
+void BM_TickTree(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    scene.engine.tickFrame();
+    benchmark::DoNotOptimize(scene.engine.framesTicked());
+  }
+  state.counters["objects"] = kObjects;
+}
+BENCHMARK(BM_TickTree)->Unit(benchmark::kMillisecond);
+
 void BM_BlankFill(benchmark::State& state) {
   platform::Offscreen surface(480, 800);
   for (auto _ : state) {
