@@ -8,6 +8,7 @@
 #include "engine/localized_text_clip.h"
 #include "host/panels/coins_panel.h"
 #include "host/panels/cost_panels.h"
+#include "host/promotion_wiring/new_game_promotion.h"
 #include "host/rewards/host_rewards.h"
 #include "host/screens/intro_clip.h"
 #include "host/screens/language_page.h"
@@ -46,6 +47,7 @@ HostShell::HostShell(HostEnvironment environment)
   costPanels_ = std::make_unique<CostPanels>(*this);
   coinsPanel_ = std::make_unique<CoinsPanel>(*this);
   pauseAndExit_ = std::make_unique<PauseAndExit>(*this);
+  promotion_ = std::make_unique<NewGamePromotion>(*this);
   rewards_ = std::make_unique<rewards::HostRewards>(*this);
   buildTimeline();
 }

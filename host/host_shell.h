@@ -18,6 +18,7 @@ class LevelPage;
 class CostPanels;
 class CoinsPanel;
 class PauseAndExit;
+class NewGamePromotion;
 namespace rewards {
 class HostRewards;
 }
@@ -202,6 +203,7 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   CostPanels& costPanels() { return *costPanels_; }
   CoinsPanel& coinsPanel() { return *coinsPanel_; }
   PauseAndExit& pauseAndExit() { return *pauseAndExit_; }
+  NewGamePromotion& promotion() { return *promotion_; }
   rewards::HostRewards& rewards() { return *rewards_; }
 
  private:
@@ -216,6 +218,7 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   std::unique_ptr<CostPanels> costPanels_;
   std::unique_ptr<CoinsPanel> coinsPanel_;
   std::unique_ptr<PauseAndExit> pauseAndExit_;
+  std::unique_ptr<NewGamePromotion> promotion_;
   // The gift and the share and video rewards; gone before the coins panel.
   std::unique_ptr<rewards::HostRewards> rewards_;
   LevelPage* levelPage_ = nullptr;

@@ -2,6 +2,7 @@
 #include "engine/localized_text_clip.h"
 #include "host/host_shell.h"
 #include "host/numbered.h"
+#include "host/panels/coins_panel.h"
 #include "host/panels/cost_panels.h"
 #include "host/panels/more_games_overlay.h"
 #include "host/screens/level_page.h"
@@ -53,6 +54,9 @@ void HostShell::Titlecontinuefun15() {
   if (auto* controller = levelController()) controller->visible = true;
   if (levelLoaded() && MainRefMc) MainRefMc->getAccess(this, obj, languge);
   if (levelPage_) levelPage_->resetSocialPopup();
+  if (const auto& notice = coinsPanel_->mcGiftNotFound())
+    if (auto* text = dynamic_cast<engine::LocalizedTextClip*>(notice->childByName("txt")))
+      text->showLanguage(languge);
   costPanels_->reframeForLanguage();
 }
 

@@ -142,20 +142,6 @@ void HostShell::onScreenDismissed() { continueFun(); }
 
 bool HostShell::buttonPressed() { return pauseAndExit_->buttonPressed(); }
 
-void HostShell::load_newgamefun() {}
-
-void HostShell::newGamePanelRule() {
-  if (!newGift) {
-    newgame_var = true;
-    newGift = true;
-    sharedobj3->set("newgame_var", newgame_var);
-    sharedobj3->set("newGift", newGift);
-    storeData1();
-  }
-}
-
-void HostShell::moreGamesLinkClicked(int number, bool fromLevelSelect) {}
-
 void HostShell::WatchVideoSuccess() { rewards_->share().WatchVideoSuccess(); }
 
 }  // namespace host

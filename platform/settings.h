@@ -26,6 +26,12 @@ inline constexpr SettingDefault kSettingDefaults[] = {
     {"app_id", "air.com.quarrowin.escape"},
     {"app_version", "1.4"},
     {"store_page", "https://store.quarrowin.example/apps/air.com.quarrowin.escape"},
+    // Store pages of other games are store_base followed by their store identifier.
+    {"store_base", "https://store.quarrowin.example/apps/"},
+    {"store_search", "https://store.quarrowin.example/search?q=Quarrowin"},
+    // The game the new-game panel and the out-now button name before any feed.
+    {"gameNameAir", "air.com.quarrowin.lanternhall"},
+    {"outnow_airId", "air.com.quarrowin.lanternhall"},
     {"walkthrough_base", "https://www.quarrowin.example/walkthrough/"},
     {"banerads", "quarrowin-house-banner"},
     {"videoads", "quarrowin-house-interstitial"},

@@ -106,7 +106,23 @@ void LevelPage::showLanguagePanel(bool shown) {
 
 void LevelPage::showSocialPopup() { socialPopUps_->visible = true; }
 
-void LevelPage::resetSocialPopup() { socialPopUps_->gotoAndStop(2); }
+namespace {
+
+void showLanguageBelow(engine::DisplayObject& parent, const std::string& language) {
+  for (const auto& child : parent.children()) {
+    if (auto* text = dynamic_cast<engine::LocalizedTextClip*>(child.get()))
+      text->showLanguage(language);
+    showLanguageBelow(*child, language);
+  }
+}
+
+}  // namespace
+
+// Back to its frame 2, which hides it; its texts take the current language.
+void LevelPage::resetSocialPopup() {
+  socialPopUps_->gotoAndStop(2);
+  showLanguageBelow(*socialPopUps_, host_.languge);
+}
 
 void LevelPage::buildArt() {
   setPainter([](Canvas& c, const engine::Clip&) {

@@ -4,6 +4,9 @@
 #include "engine/ui_art.h"
 #include "host/host_shell.h"
 #include "host/panels/cost_panels.h"
+#include "host/promotion_wiring/new_game_panel.h"
+#include "host/promotion_wiring/new_game_promotion.h"
+#include "host/promotion_wiring/update_notice.h"
 #include "host/screens/page_controls.h"
 #include "host/widgets.h"
 
@@ -114,7 +117,9 @@ std::shared_ptr<engine::Clip> makeLevelSelect(HostShell& host) {
   buildPageControls(host, *page);
   // 2.-3.
   host.checkNetworkAvailable();
-  host.newGamePanelRule();
+  auto newGame = ui::addNamed(*page, "newGame_panel", makeNewGamePanel(host));
+  host.promotion().levelSelectEntered(newGame);
+  ui::addNamed(*page, "updateNotice", engine::make<UpdateNotice>(host));
   // 4.
   host.costPanels().levelSelectEntered();
   return page;

@@ -5,6 +5,7 @@
 
 #include "engine/ui_art.h"
 #include "host/host_shell.h"
+#include "host/promotion_wiring/new_game_promotion.h"
 #include "host/widgets.h"
 
 namespace host {
@@ -78,11 +79,11 @@ std::shared_ptr<engine::Clip> makeTitleScreen(HostShell& host) {
       ui::languageButton("title_more_games", lang, {20, 712, 200, 64}, art::palette::blue, 22);
   ui::addNamed(*page, "mcmorebtn2", more);
 
-  // The out-now button shows only with a cached icon (the promotion feed).
-  auto outNow = ui::paintedClip({336, 660, 136, 136}, 1, [](Canvas& c, const engine::Clip& s) {
+  // The out-now button shows only with a cached icon (placed at 8, 50 by the promotion).
+  auto outNow = ui::paintedClip({336, 300, 136, 180}, 1, [](Canvas& c, const engine::Clip& s) {
     art::roundedPanel(c, s.artRect(), art::palette::red, art::palette::gold, 18);
   });
-  outNow->addChild(ui::text("title_out_now", lang, {0, 100, 136, 34}, ui::textStyle(18)));
+  outNow->addChild(ui::text("title_out_now", lang, {4, 6, 128, 40}, ui::textStyle(20)));
   outNow->visible = false;
   outNow->handCursor = true;
   ui::addNamed(*page, "outNow_btn", outNow);
@@ -129,6 +130,7 @@ std::shared_ptr<engine::Clip> makeTitleScreen(HostShell& host) {
   more->on(EventType::Click, "mcmorebtn2fun", [showPanel](engine::Event&) { showPanel(true); });
   close->on(EventType::Click, "mcClose12fun", [showPanel](engine::Event&) { showPanel(false); });
   showPanel(false);
+  host.promotion().titleEntered(outNow);
   return page;
 }
 

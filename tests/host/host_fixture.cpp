@@ -64,6 +64,11 @@ void HostFixture::toTitle() {
   ASSERT_EQ(host_->screenLabel(), "title");
 }
 
+void HostFixture::closeNewGamePanel() {
+  engine::DisplayObject* panel = find("newGame_panel");
+  if (panel && panel->effectivelyVisible()) tap("newGame_panel/closebtn");
+}
+
 engine::DisplayObject* HostFixture::find(const std::string& path) const {
   return host_->findPath(path);
 }

@@ -81,6 +81,8 @@ class HostFixture : public ::testing::Test {
   void stop();
   // Runs the intro to its end: the title shows.
   void toTitle();
+  // From the second run on, the new-game panel lies over the level select: closes it.
+  void closeNewGamePanel();
   static std::filesystem::path defaultModules();
 
   engine::DisplayObject* find(const std::string& path) const;

@@ -30,6 +30,7 @@ class LevelPageTest : public HostFixture {
     toTitle();
     host_->LangEnter = true;
     ASSERT_TRUE(tap("Titlecontinue34"));
+    closeNewGamePanel();
     int set = n <= 40 ? 1 : n <= 80 ? 2 : 3;
     ASSERT_TRUE(tap("b" + std::to_string(set)));
     ASSERT_TRUE(tap("L" + std::to_string(n)));

@@ -131,6 +131,7 @@ TEST_F(ScreenFlow, CompletedLevelShowsItsMarkAlsoAfterARestart) {
   toTitle();
   host_->LangEnter = true;
   ASSERT_TRUE(tap("Titlecontinue34"));
+  closeNewGamePanel();
   ASSERT_TRUE(tap("b1"));
   EXPECT_EQ(frameOf("L3/Mc"), 2);
 }
