@@ -9,7 +9,7 @@ namespace level_runtime {
 
 struct PressCountMember {
   // The two ball holes, filled in flag order by either ball.
-  std::vector<ReceiverPart> holes;
+  std::vector<ReceiverPartMember> holes;
   std::vector<std::string> buttons{"n1", "n2"};
   std::vector<int> counts{2, 3};  // presses each button needs
   std::string solvedFlag = "Chit3";

@@ -4,7 +4,7 @@
 
 namespace level_runtime {
 
-ReceiverPartClip::ReceiverPartClip(LevelServices& services, ReceiverPart part,
+ReceiverPartClip::ReceiverPartClip(LevelServices& services, ReceiverPartMember part,
                                    std::vector<FrameHook> hooks)
     : WorldClip(services, part.totalFrames), part_(std::move(part)) {
   applyArt(*this, part_.art);
@@ -26,7 +26,7 @@ SlotReceiverClip::SlotReceiverClip(LevelServices& services, SlotReceiverMember m
   applyArt(*this, member_.art);
   addLabels(member_.labels);
 
-  auto makePart = [this](const ReceiverPart& part) -> engine::DisplayObjectPtr {
+  auto makePart = [this](const ReceiverPartMember& part) -> engine::DisplayObjectPtr {
     std::vector<ReceiverPartClip::FrameHook> hooks;
     if (member_.completionFrame > 0)
       hooks.emplace_back(member_.completionFrame, [this] {
@@ -47,12 +47,12 @@ SlotReceiverClip::SlotReceiverClip(LevelServices& services, SlotReceiverMember m
     return clip;
   };
   if (member_.partsHolder.empty()) {
-    for (const ReceiverPart& part : member_.parts)
+    for (const ReceiverPartMember& part : member_.parts)
       place(part.name, 1, totalFrames(), [makePart, part] { return makePart(part); });
   } else {
     place(member_.partsHolder, 1, totalFrames(), [this, makePart] {
       auto holder = engine::make<engine::DisplayObject>();
-      for (const ReceiverPart& part : member_.parts) {
+      for (const ReceiverPartMember& part : member_.parts) {
         auto clip = makePart(part);
         clip->setName(part.name);
         holder->addChild(clip);
@@ -90,12 +90,12 @@ ReceiverPartClip* SlotReceiverClip::part(const std::string& name) const {
 
 bool SlotReceiverClip::allPartsFilled() const {
   return std::all_of(member_.parts.begin(), member_.parts.end(),
-                     [this](const ReceiverPart& p) { return services().flag(p.flag); });
+                     [this](const ReceiverPartMember& p) { return services().flag(p.flag); });
 }
 
 std::string SlotReceiverClip::nextFlag() const {
   if (!member_.ordered || currentFrame() != 1) return "";
-  for (const ReceiverPart& p : member_.parts)
+  for (const ReceiverPartMember& p : member_.parts)
     if (!services().flag(p.flag)) return p.flag;
   return "";
 }
@@ -104,7 +104,7 @@ bool SlotReceiverClip::fillNext() {
   std::string flag = nextFlag();
   if (flag.empty()) return false;
   auto it = std::find_if(member_.parts.begin(), member_.parts.end(),
-                         [&flag](const ReceiverPart& p) { return p.flag == flag; });
+                         [&flag](const ReceiverPartMember& p) { return p.flag == flag; });
   services().setFlag(flag, true);
   playPart(*it);
   if (allPartsFilled()) after(member_.delayMs, [this] { gotoAndPlay(2); });
@@ -113,14 +113,14 @@ bool SlotReceiverClip::fillNext() {
 
 bool SlotReceiverClip::fillPart(const std::string& name) {
   auto it = std::find_if(member_.parts.begin(), member_.parts.end(),
-                         [&name](const ReceiverPart& p) { return p.name == name; });
+                         [&name](const ReceiverPartMember& p) { return p.name == name; });
   if (it == member_.parts.end() || services().flag(it->flag)) return false;
   services().setFlag(it->flag, true);
   playPart(*it);
   return true;
 }
 
-void SlotReceiverClip::playPart(const ReceiverPart& p) {
+void SlotReceiverClip::playPart(const ReceiverPartMember& p) {
   ReceiverPartClip* clip = part(p.name);
   if (!clip) return;
   if (p.playOn)

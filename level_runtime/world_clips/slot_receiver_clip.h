@@ -10,7 +10,7 @@
 namespace level_runtime {
 
 // One part of a receiver: shows one placed item.
-struct ReceiverPart {
+struct ReceiverPartMember {
   std::string name;  // "b1"
   std::string flag;  // "i22_Hit"
   int totalFrames = 15;
@@ -25,12 +25,13 @@ struct ReceiverPart {
 class ReceiverPartClip : public WorldClip {
  public:
   using FrameHook = std::pair<int, std::function<void()>>;
-  ReceiverPartClip(LevelServices& services, ReceiverPart part, std::vector<FrameHook> hooks = {});
+  ReceiverPartClip(LevelServices& services, ReceiverPartMember part,
+                   std::vector<FrameHook> hooks = {});
   int endFrame() const;
-  const ReceiverPart& part() const { return part_; }
+  const ReceiverPartMember& part() const { return part_; }
 
  private:
-  ReceiverPart part_;
+  ReceiverPartMember part_;
 };
 
 struct SlotReceiverMember {
@@ -38,7 +39,7 @@ struct SlotReceiverMember {
   // Ordered: the items of a group are interchangeable and fill the parts in
   // the order of their flags. Keyed: each part is filled by its own drop.
   bool ordered = true;
-  std::vector<ReceiverPart> parts;
+  std::vector<ReceiverPartMember> parts;
   std::string partsHolder;  // child holding the parts ("A1"); empty: the clip itself
   int totalFrames = 2;
   FrameLabels labels;
@@ -82,7 +83,7 @@ class SlotReceiverClip : public WorldClip {
   const SlotReceiverMember& member() const { return member_; }
 
  private:
-  void playPart(const ReceiverPart& part);
+  void playPart(const ReceiverPartMember& part);
 
   SlotReceiverMember member_;
 };

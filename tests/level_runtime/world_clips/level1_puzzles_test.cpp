@@ -14,12 +14,12 @@ using level_runtime::SwapPuzzle;
 
 PressCountMember box() {
   PressCountMember m;
-  level_runtime::ReceiverPart b1;
+  level_runtime::ReceiverPartMember b1;
   b1.name = "b1";
   b1.flag = "i33_Hit";
   b1.totalFrames = 13;
   b1.at = {10, 10};
-  level_runtime::ReceiverPart b2 = b1;
+  level_runtime::ReceiverPartMember b2 = b1;
   b2.name = "b2";
   b2.flag = "i34_Hit";
   b2.at = {80, 10};

@@ -12,8 +12,8 @@ namespace {
 
 using namespace level_runtime;
 
-ReceiverPart button(const std::string& name, const std::string& flag, double x) {
-  ReceiverPart p;
+ReceiverPartMember button(const std::string& name, const std::string& flag, double x) {
+  ReceiverPartMember p;
   p.name = name;
   p.flag = flag;
   p.totalFrames = 15;
@@ -128,7 +128,7 @@ SlotReceiverMember zoom29(LevelServices& services) {
   m.totalFrames = 1;
   for (auto [name, flag, x] :
        {std::tuple{"b1", "i19_Hit", 0.0}, std::tuple{"b2", "i20_Hit", 60.0}}) {
-    ReceiverPart p;
+    ReceiverPartMember p;
     p.name = name;
     p.flag = flag;
     p.totalFrames = 17;
@@ -201,7 +201,7 @@ SlotReceiverMember zoom20() {
   m.ownFlag = "allbtn_hitted";
   for (auto [name, flag, x] :
        {std::tuple{"b1", "button_hitted3", 0.0}, std::tuple{"b2", "button_hitted4", 60.0}}) {
-    ReceiverPart p;
+    ReceiverPartMember p;
     p.name = name;
     p.flag = flag;
     p.totalFrames = 13;
