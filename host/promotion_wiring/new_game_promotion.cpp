@@ -8,6 +8,7 @@
 #include "host/panels/promotions.h"
 #include "host/promotion/feed_picture.h"
 #include "host/promotion/feed_requests.h"
+#include "host/promotion/picture_decoder.h"
 
 namespace host {
 
@@ -100,23 +101,34 @@ void NewGamePromotion::processXML(const promotion::NewGameAnnouncement& feed) {
 void NewGamePromotion::downloadPicture(const std::string& url, bool banner) {
   auto* fetcher = host_.environment().fetcher;
   if (!fetcher || url.empty()) return;
+  const promotion::PictureSize size = banner ? promotion::kBannerSize : promotion::kIconSize;
   auto id = std::make_shared<platform::FetchId>(0);
-  *id = promotion::requestPictureCacheText(
-      *fetcher, url, host_.millisecondsSinceStart(),
-      banner ? promotion::kBannerSize : promotion::kIconSize,
-      [this, id, banner, alive = alive_](std::optional<std::string> cacheText) {
-        if (!*alive) return;
-        forget(*id);
-        // Not a picture, broken, too large: the previous picture stays cached.
-        if (!cacheText) return;
-        if (banner) {
-          savePicture("encoded2", *cacheText);
-          if (host_.Airid != host_.gameNameAir) showBanner(false);
-        } else {
-          savePicture("encoded1", *cacheText);
-          retriveImge();
-        }
-      });
+  platform::FetchOptions options;
+  options.maxBodyBytes = promotion::kPictureDownloadLimit;
+  platform::FetchCallbacks callbacks;
+  callbacks.onComplete = [this, id, banner, size, alive = alive_](long,
+                                                                  std::vector<std::uint8_t> bytes) {
+    if (!*alive) return;
+    forget(*id);
+    // Not a picture, broken, too large or of other dimensions than the cache holds: the
+    // previous picture stays cached.
+    auto header = promotion::readPictureHeader(bytes);
+    if (!header || header->width != size.width || header->height != size.height) return;
+    auto cacheText = promotion::cacheTextFromDownload(bytes, size);
+    if (!cacheText) return;
+    if (banner) {
+      savePicture("encoded2", *cacheText);
+      if (host_.Airid != host_.gameNameAir) showBanner(false);
+    } else {
+      savePicture("encoded1", *cacheText);
+      retriveImge();
+    }
+  };
+  callbacks.onError = [this, id, alive = alive_](const std::string&) {
+    if (*alive) forget(*id);
+  };
+  *id = fetcher->get(promotion::withCacheDefeatingQuery(url, host_.millisecondsSinceStart()),
+                     options, std::move(callbacks));
   pending_.push_back(*id);
 }
 
