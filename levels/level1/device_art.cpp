@@ -145,7 +145,7 @@ Painter chest(ChestLook k) {
       }
     }
     // The lid swings up and back: it shrinks to a strip at the top.
-    double lidTop = -open * k.lidH * 0.9;
+    double lidTop = -open * 36;
     Rect lid{-4, lidTop, k.w + 8, k.lidH * (1 - open * 0.8) * 0.45 + 14};
     if (k.metal)
       metal(c, lid, darker(k.body, 0.1), 8);
@@ -207,7 +207,7 @@ Painter latchBox() {
       // Open: the lid stands up, a card with the numbers lies inside.
       vgrad(c, {14, 66, 232, 70}, rgb(0x1a0f08), rgb(0x3a2614), 6);
       wood(c, {-4, 0, 268, 40}, rgb(0x8a5a2b), 8);
-      Rect card{40, 74, 180, 56};
+      Rect card{40, 70, 180, 58};
       paperSheet(c, card);
       numbers(c, "10  2  5  8", card, 28, rgb(0x2a1a0a));
     } else {
@@ -216,7 +216,7 @@ Painter latchBox() {
     // Three bolts: each click slides one open (to the left).
     for (int i = 0; i < 3; ++i) {
       bool open = f - 1 > i;
-      double y = 110 + i * 30;
+      double y = 144 + i * 22;
       fill(c, {150, y, 90, 18}, rgb(0x3a2a1a), 4);
       double x = open ? 40 : 130;
       fill(c, {x, y + 2, 110, 14},
@@ -416,10 +416,7 @@ Painter underground() {
     if (open > 0) {
       // A glimpse of the cellar below.
       glow(c, {90, 200}, 90 * open, rgb(0x6a9a5a, 0.5));
-      for (int i = 0; i < 5; ++i)
-        line(c, {40, 60.0 + i * 32}, {140, 60.0 + i * 32}, rgb(0x6a4418, open), 4);
-      line(c, {40, 40}, {40, 220}, rgb(0x6a4418, open), 5);
-      line(c, {140, 40}, {140, 220}, rgb(0x6a4418, open), 5);
+      ellipse(c, {50, 170, 80, 30}, rgb(0x3a5a30, 0.6 * open));
     }
     // The trapdoor lifts up (shrinks towards the top edge).
     double h = 220 * (1 - open * 0.9);
@@ -727,6 +724,11 @@ Painter shoeView() {
     c.stroke(rgb(0x2a1408), 0.5);
     fill(c, {20, 50, 40, 5}, rgb(0x1a1410), 1);
     if (open > 0) fill(c, {6, 48, 14, 9}, rgb(0x0a0604), 1);
+    if (open == 0) {
+      // The loose heel: a gap and a glint that invite a tap.
+      line(c, {6, 48}, {20, 48}, rgb(0x0a0604), 1);
+      engine::art::star(c, {13, 53}, 2.2, rgb(0xfff4c0));
+    }
     c.save();
     c.translate(6, 57);
     c.rotate(open * 1.4);

@@ -248,22 +248,26 @@ void jar(Canvas& c, const Rect& r, bool broken) {
 }
 
 void window(Canvas& c, const Rect& r) {
-  vgrad(c, r, rgb(0x8ac8f0), rgb(0xe8f4f8));
-  disc(c, {r.x + r.w * 0.7, r.y + r.h * 0.3}, r.w * 0.1, rgb(0xfff4c0));
   frame(c, r, rgb(0xe8e0d0), 6);
+  vgrad(c, r, rgb(0x5aa8e0), rgb(0xd8eef8));
+  disc(c, {r.x + r.w * 0.7, r.y + r.h * 0.3}, r.w * 0.1, rgb(0xfff4c0));
+  ellipse(c, {r.x + r.w * 0.1, r.y + r.h * 0.55, r.w * 0.5, r.h * 0.15}, rgb(0xffffff, 0.8));
   line(c, {r.center().x, r.y}, {r.center().x, r.bottom()}, rgb(0xe8e0d0), 5);
   line(c, {r.x, r.center().y}, {r.right(), r.center().y}, rgb(0xe8e0d0), 5);
 }
 
-void ladderFromHole(Canvas& c, const Rect& r) {
-  fill(c, {r.x - 6, 0, r.w + 12, 30}, rgb(0x050302), 4);
-  glow(c, {r.center().x, 10}, r.w, rgb(0xfff0c0, 0.4));
-  line(c, {r.x + 10, 10}, {r.x + 4, r.bottom()}, rgb(0x8a5a2b), 7);
-  line(c, {r.right() - 10, 10}, {r.right() - 4, r.bottom()}, rgb(0x8a5a2b), 7);
-  for (double y = 30; y < r.bottom(); y += 24)
-    line(c, {r.x + 8, y}, {r.right() - 8, y}, rgb(0x9a6a3a), 5);
-  // The long rope beside the ladder.
-  line(c, {r.right() + 2, 0}, {r.right() + 6, r.bottom() - 20}, rgb(0x9b6a35), 4);
+void ropeFromHole(Canvas& c, const Rect& r) {
+  // The hole in the ceiling with daylight from the study, and the long rope.
+  ellipse(c, {r.x - 10, -20, r.w + 20, 50}, rgb(0x050302));
+  glow(c, {r.center().x, 0}, r.w, rgb(0xfff0c0, 0.5));
+  for (auto [colour, width] : {std::pair{rgb(0x5a3a18), 9.0}, std::pair{rgb(0x9b6a35), 6.0}}) {
+    c.beginPath();
+    c.moveTo(r.center().x, 0);
+    for (int i = 1; i <= 12; ++i)
+      c.lineTo(r.center().x + std::sin(i * 0.8) * 5, r.bottom() * i / 12);
+    c.stroke(colour, width);
+  }
+  ellipse(c, {r.center().x - 18, r.bottom() - 8, 36, 14}, rgb(0x9b6a35));
 }
 
 void door(Canvas& c, const Rect& r, const Color& base) {
@@ -445,7 +449,7 @@ void main1(Canvas& c, const State& s) {
 void main2(Canvas& c, const State& s) {
   stoneWall(c, 450, rgb(0x6a7260));
   earth(c, 450);
-  ladderFromHole(c, {132, 0, 68, 156});
+  ropeFromHole(c, {132, 0, 68, 156});
   wood(c, {8, 120, 112, 12}, rgb(0x5a3818), 2);
   flowerPots(c, {10, 30, 108, 100}, s);
   vases(c, {12, 168, 104, 96}, s);

@@ -1,6 +1,8 @@
 #include "levels/level1/scene_table.h"
 
 #include "level_runtime/level_controller.h"
+#include "level_runtime/screen_art.h"
+#include "levels/level1/hover_label.h"
 #include "levels/level1/names.h"
 #include "levels/level1/scene_art.h"
 #include "levels/level1/world_objects.h"
@@ -448,13 +450,18 @@ std::vector<level_runtime::SceneDef> sceneDefinitions() {
     d.backTarget = spec.back;
     const SceneSpec* s = &spec;
     d.onEnter = [s](level_runtime::LevelController& gm) {
+      installHoverLabel(gm);
       for (const std::string& flag : s->seenFlags) gm.setFlag(flag, true);
       for (const HintSpec& h : s->hints) gm.armHint(h.number, h.visible(gm));
     };
     d.content = [s](level_runtime::LevelController& gm) -> engine::DisplayObjectPtr {
       auto scene = engine::make<engine::Clip>(1);
       scene->stop();
-      scene->y = kSceneTop;
+      const engine::Rect area = level_runtime::layout::kSceneArea;
+      scene->x = area.x;
+      scene->y = area.y;
+      scene->scaleX = area.w / kSceneWidth;
+      scene->scaleY = area.h / kSceneHeight;
       std::string label = s->label;
       LevelServices* services = &gm;
       scene->setPainter([label, services](engine::Canvas& c, const engine::Clip&) {

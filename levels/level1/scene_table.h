@@ -11,8 +11,8 @@
 namespace level1 {
 
 // A tappable area leading to the scene named like the button (zoomFun routes
-// by instance name). Areas are in scene coordinates: the scene area of the
-// game screen, 332 x 670, whose origin lies at (0, 50) on the stage.
+// by instance name). Areas are in scene coordinates (332 x 670), fitted onto
+// the game screen's scene area.
 struct NavButton {
   std::string name;
   engine::Rect area;
@@ -53,7 +53,9 @@ int sceneFrame(const std::string& label);
 // and content factory.
 std::vector<level_runtime::SceneDef> sceneDefinitions();
 
-// Scene coordinates to stage coordinates.
-constexpr double kSceneTop = 50;
+// Size of the scene coordinates that the table and the art use; the scene is
+// fitted onto the game screen's scene area.
+constexpr double kSceneWidth = 332;
+constexpr double kSceneHeight = 670;
 
 }  // namespace level1

@@ -117,6 +117,25 @@ class Underground : public level_runtime::RevealClip {
   }
 };
 
+// A lock whose wheels show their combination once it is open, also when the
+// open lock is seen again.
+class WheelLock : public level_runtime::CodeWheelPuzzle {
+ public:
+  WheelLock(Services& s, level_runtime::CodeWheelMember m) : CodeWheelPuzzle(s, std::move(m)) {
+    showTargetsAt(member().outer);
+    if (member().inner) showTargetsAt(*member().inner);
+  }
+
+ private:
+  void showTargetsAt(const level_runtime::WheelStage& stage) {
+    int end = stage.endFrame > 0 ? stage.endFrame : totalFrames();
+    addWork(end, [this, &stage] {
+      for (std::size_t i = 0; i < stage.targets.size(); ++i)
+        if (engine::Clip* w = wheel(stage, i)) w->gotoAndStop(stage.targets[i]);
+    });
+  }
+};
+
 Ptr flagShown(Services& s, level_runtime::FlagCondition when, bool clickable, Rect area,
               engine::Clip::Painter painter) {
   level_runtime::FlagVisibleMember m;
@@ -224,7 +243,7 @@ Ptr latchLock(Services& s) {
   m.oneClipTarget = 4;
   m.outer.solvedFlag = "puzzlesolved10";
   m.art = {{0, 0, 260, 230}, art::latchBox()};
-  return made<level_runtime::CodeWheelPuzzle>(s, std::move(m));
+  return made<WheelLock>(s, std::move(m));
 }
 
 namespace {
@@ -258,8 +277,7 @@ Ptr lock1(Services& s) {
   look.lidH = 130;
   look.body = kit::rgb(0x8a5a2b);
   auto st = wheels("n", {2, 3, 1, 4}, 6, {"Bhit1"}, "puzzlesolved1", 18, 244, 204, 50, 66);
-  return made<level_runtime::CodeWheelPuzzle>(
-      s, chestLock(look, st, 20, 19, 10, {offer("mc", 20, 11, 80, {100, 60})}));
+  return made<WheelLock>(s, chestLock(look, st, 20, 19, 10, {offer("mc", 20, 11, 80, {100, 60})}));
 }
 
 Ptr lampCupboard(Services& s) {
@@ -314,7 +332,7 @@ Ptr lock2(Services& s, bool twin) {
   }
   m.pickups = {offer("mc", 28, 22, 80, {100, 64})};
   m.art = {{0, 0, look.w, look.h}, art::chest(look)};
-  return made<level_runtime::CodeWheelPuzzle>(s, std::move(m));
+  return made<WheelLock>(s, std::move(m));
 }
 
 Ptr lock4(Services& s) {
@@ -323,7 +341,7 @@ Ptr lock4(Services& s) {
   look.body = kit::rgb(0x7a4a2a);
   auto st =
       wheels("n", {10, 2, 5, 8}, 10, {"puzzlesolved10"}, "puzzlesolved4", 18, 244, 204, 50, 66);
-  return made<level_runtime::CodeWheelPuzzle>(
+  return made<WheelLock>(
       s, chestLock(look, st, 20, 19, 11,
                    {offer("mc", 20, 23, 70, {50, 60}), offer("mc2", 20, 17, 80, {150, 54})}));
 }
@@ -336,7 +354,7 @@ Ptr lock5(Services& s) {
   look.body = kit::rgb(0x4a5058);
   auto st = wheels("n", {6, 5, 7}, 10, {"Bhit2", "Bhit3", "Bhit4"}, "puzzlesolved5", 18, 224, 204,
                    54, 66, true);
-  return made<level_runtime::CodeWheelPuzzle>(
+  return made<WheelLock>(
       s, chestLock(look, st, 20, 19, 12,
                    {offer("mc", 20, 24, 70, {44, 60}), offer("mc2", 20, 28, 70, {146, 60})}));
 }
@@ -379,7 +397,7 @@ Ptr lock6(Services& s) {
   look.lidH = 110;
   look.body = kit::rgb(0x6a3a1a);
   auto st = wheels("n", {3, 1, 4, 1, 2, 3}, 6, {"Bhit5"}, "puzzlesolved6", 18, 264, 166, 40, 58);
-  return made<level_runtime::CodeWheelPuzzle>(
+  return made<WheelLock>(
       s, chestLock(look, st, 21, 20, 14,
                    {offer("mc", 21, 29, 64, {70, 44}), offer("mc2", 21, 7, 64, {170, 44})}));
 }
@@ -489,8 +507,7 @@ Ptr lock7(Services& s) {
   look.metal = true;
   look.body = kit::rgb(0x3a5a48);
   auto st = wheels("n", {2, 9, 4, 6}, 10, {"i13_Hit"}, "puzzlesolved7", 18, 244, 204, 50, 66);
-  return made<level_runtime::CodeWheelPuzzle>(
-      s, chestLock(look, st, 20, 19, 15, {offer("mc", 20, 31, 90, {94, 44})}));
+  return made<WheelLock>(s, chestLock(look, st, 20, 19, 15, {offer("mc", 20, 31, 90, {94, 44})}));
 }
 
 Ptr coinCompartment(Services& s) {

@@ -161,6 +161,17 @@ class Driver {
     engine_.pointerUp(p);
     wait(50);
   }
+  // Rests the pointer on an inventory item.
+  void hover(int picture) {
+    engine::DisplayObject& s = slotShowing(picture);
+    engine_.pointerMove(reachablePoint(s, level1::named("slot of ", picture)));
+    wait(50);
+  }
+  int frameOf(const std::string& path) const {
+    engine::DisplayObject* o = screenObject(path);
+    engine::Clip* clip = o ? o->asClip() : nullptr;
+    return clip ? clip->currentFrame() : 0;
+  }
   // Drags an inventory item onto the visible centre of a thing in the scene.
   void drag(int picture, const std::string& target) {
     engine::DisplayObject& s = slotShowing(picture);

@@ -83,6 +83,13 @@ inline void roomOneFirstHalf(Driver& d, const Checkpoint& at) {
   at("zoom3");
   d.go({"zoom4"});
   at("zoom4");
+  d.tap("hint1");
+  expectThat(d, d.frameOf("hint1") == 2, "the hint opened");
+  at("zoom4-hint");
+  d.tap("hint1");
+  expectThat(d, d.frameOf("hint1") == 1, "the hint closed again");
+  d.hover(4);
+  at("zoom4-hover");
   d.drag(4, "A");
   d.wait(2000);
   expectThat(d, d.scene() == "zoom5", "the shot leads to zoom5");
