@@ -14,7 +14,7 @@ std::shared_ptr<engine::Clip> makeLanguagePage(HostShell& host) {
                          engine::Color::rgb(0x0e2219));
     art::roundedPanel(c, {16, 120, 448, 560}, art::palette::wood, art::palette::woodDark, 24);
   });
-  page->addChild(ui::text("lang_title", host.languge, {20, 40, 440, 70},
+  page->addChild(ui::text("lang_title", host.languge, {20, 62, 440, 56},
                           ui::textStyle(36, art::palette::gold)));
   auto next = makeNumberFramedContinue(host, {110, 700, 260, 80});
   buildLanguageChooser(host, *page, {32, 140, 416, 520}, next);

@@ -60,8 +60,6 @@ void drawTitleArt(Canvas& c) {
   // Logo.
   engine::TextStyle logo = ui::textStyle(60, art::palette::gold);
   c.drawText("Quarrowin", logo, {0, 190, 480, 90});
-  engine::TextStyle sub = ui::textStyle(22, Color{1, 1, 1, 0.85}, false);
-  c.drawText("Escape Rooms", sub, {0, 262, 480, 36});
 }
 
 }  // namespace
@@ -70,6 +68,8 @@ std::shared_ptr<engine::Clip> makeTitleScreen(HostShell& host) {
   auto page =
       ui::paintedClip({0, 0, 480, 800}, 1, [](Canvas& c, const engine::Clip&) { drawTitleArt(c); });
   const std::string& lang = host.languge;
+  page->addChild(ui::text("title_subtitle", lang, {0, 262, 480, 36},
+                          ui::textStyle(22, Color{1, 1, 1, 0.85}, false)));
 
   auto start = ui::button({120, 600, 240, 84}, art::palette::green, "title_start", lang, 34);
   start->on(EventType::PointerDown, "startFFun", [&host](engine::Event&) { host.startFFun(); });
