@@ -172,6 +172,16 @@ class Driver {
     engine::Clip* clip = o ? o->asClip() : nullptr;
     return clip ? clip->currentFrame() : 0;
   }
+  // Drags an inventory item to a point of the stage and lets go.
+  void dragTo(int picture, engine::Point to) {
+    engine::DisplayObject& s = slotShowing(picture);
+    engine::Point from = reachablePoint(s, level1::named("slot of ", picture));
+    engine_.pointerDown(from);
+    for (int i = 1; i <= 8; ++i)
+      engine_.pointerMove({from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8});
+    engine_.pointerUp(to);
+    wait(50);
+  }
   // Drags an inventory item onto the visible centre of a thing in the scene.
   void drag(int picture, const std::string& target) {
     engine::DisplayObject& s = slotShowing(picture);
