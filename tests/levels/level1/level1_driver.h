@@ -82,8 +82,9 @@ class Module {
 // not on screen, so a script that passes is a road a player can take.
 class Driver {
  public:
-  Driver(const Module& module, engine::Engine& engine, FakeHost& host)
-      : engine_(engine), host_(host) {
+  Driver(const Module& module, engine::Engine& engine, FakeHost& host,
+         std::string language = "english")
+      : engine_(engine), host_(host), language_(std::move(language)) {
     module.info()->makeRoot(&root_);
     engine_.stage().addChild(root_);
     enter();
@@ -93,8 +94,8 @@ class Driver {
   }
 
   // The host's hand-shake, as at every load of the module.
-  void enter(const std::string& language = "english") {
-    root_->getAccess(&host_, {}, language);
+  void enter() {
+    root_->getAccess(&host_, {}, language_);
     gm_ = root_->gameMc();
     if (!gm_) throw std::runtime_error("no controller");
   }
@@ -295,6 +296,7 @@ class Driver {
   FakeHost& host_;
   std::shared_ptr<contract::LevelRootContract> root_;
   contract::LevelControllerContract* gm_ = nullptr;
+  std::string language_;
 };
 
 }  // namespace level1_test

@@ -1,4 +1,5 @@
-// Plays level 1 through and writes a PNG of the screen at every checkpoint.
+// Plays level 1 through and writes a PNG of the screen at every checkpoint:
+// quarrowin_level1_screens <folder> [language]
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   platform::Offscreen screen(480, 800);
   int n = 0;
   try {
-    level1_test::Driver d(module, engine, host);
+    level1_test::Driver d(module, engine, host, argc > 2 ? argv[2] : "english");
     auto snap = [&](const std::string& name) {
       char prefix[16];
       std::snprintf(prefix, sizeof prefix, "%03d-", n++);
