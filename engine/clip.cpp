@@ -90,7 +90,12 @@ void Clip::onFirstAdded() {
 
 void Clip::requestGoto(int frame, bool play) {
   frame = std::clamp(frame, 1, totalFrames_);
-  if (Engine::exists() && Engine::current().inFrameAction()) {
+  // A clip without frame actions or placed children (a picture that shows one
+  // frame of several: an inventory slot, a text, a wheel) runs no code when
+  // it changes frame, so it changes at once even inside an action; deferring
+  // it would let the action read a frame that is no longer true.
+  bool runsCode = !actions_.empty() || !placements_.empty();
+  if (runsCode && Engine::exists() && Engine::current().inFrameAction()) {
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     if (weak.expired()) {
       // Not shared-owned (a clip on the stack of a test): it outlives the queue.

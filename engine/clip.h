@@ -20,7 +20,9 @@ namespace engine {
 // the outermost running action returns, in the order asked; no frame action
 // ever runs inside another one's frame change. Entering a frame counts as an
 // action as a whole, so a change asked for by a child's first frame waits
-// until the parent's frame change (placements and action) is over.
+// until the parent's frame change (placements and action) is over. A clip with
+// no frame actions and no placed children runs no code when it changes frame:
+// its frame changes at once, also inside an action.
 class Clip : public DisplayObject {
  public:
   using FrameAction = std::function<void()>;

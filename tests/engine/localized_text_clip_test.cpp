@@ -66,7 +66,9 @@ TEST(LocalizedTextClip, APlainTextLetsPressesThroughAndDrawsItsText) {
                                                     "text 'Jouer' 0 0 100 20", "restore"}));
 }
 
-TEST(LocalizedTextClip, MadeInsideAFrameActionShowsItsLanguageOnceTheActionEnds) {
+// A text runs no code when it changes frame, so one made inside a frame action
+// shows its language at once, and the action can rely on what it shows.
+TEST(LocalizedTextClip, MadeInsideAFrameActionShowsItsLanguageAtOnce) {
   engine::Engine engine;
   auto scene = engine::make<engine::Clip>(1);
   std::string seenInside;
@@ -77,8 +79,27 @@ TEST(LocalizedTextClip, MadeInsideAFrameActionShowsItsLanguageOnceTheActionEnds)
     seenInside = label->textShown();
   });
   engine.stage().addChild(scene);
-  EXPECT_EQ(seenInside, "Play") << "the frame change waits for the running action";
+  EXPECT_EQ(seenInside, "Jouer");
   EXPECT_EQ(label->textShown(), "Jouer");
+}
+
+// An inventory-like picture clip moved twice inside one action ends on the
+// last frame asked, and each move is seen at once by the action.
+TEST(ClipFrameChange, PictureClipsChangeAtOnceInsideAnAction) {
+  engine::Engine engine;
+  auto scene = engine::make<engine::Clip>(1);
+  auto slot = engine::make<engine::Clip>(10);
+  slot->stop();
+  std::vector<int> seen;
+  scene->setFrameAction(1, [&] {
+    slot->gotoAndStop(4);
+    seen.push_back(slot->currentFrame());
+    slot->gotoAndStop(7);
+    seen.push_back(slot->currentFrame());
+  });
+  scene->addChild(slot);
+  engine.stage().addChild(scene);
+  EXPECT_EQ(seen, (std::vector<int>{4, 7}));
 }
 
 }  // namespace
