@@ -1,3 +1,4 @@
+#include "engine/localized_text_clip.h"
 #include "level_runtime/level_math.h"
 #include "tests/level_runtime/runtime_fixture.h"
 
@@ -67,6 +68,21 @@ TEST_F(RuntimeTest, SecondGetAccessLeavesTheGameUnchanged) {
   EXPECT_EQ(gm->inventoryPictures(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(gm->data().timeCount, 12);
   EXPECT_EQ(root->languge, "french");
+}
+
+// The start screen is made before the host's hand-shake; it takes the host's
+// language at the first one, while a later one leaves texts already shown.
+TEST_F(RuntimeTest, FirstHandShakeFramesTheStartScreenInTheHostsLanguage) {
+  root = level_runtime::makeLevelRoot(
+      std::make_shared<const level_runtime::LevelDefinition>(test_level::definition()));
+  engine.stage().addChild(root);
+  root->getAccess(&host, {}, "russian");
+  gm = root->controller();
+  auto* play = dynamic_cast<engine::LocalizedTextClip*>(gm->findDescendant("playbtn"));
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->currentFrameLabel(), "russian");
+  root->getAccess(&host, {}, "french");
+  EXPECT_EQ(play->currentFrameLabel(), "russian");
 }
 
 TEST_F(RuntimeTest, ClockTexts) {
