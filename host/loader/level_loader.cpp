@@ -88,11 +88,14 @@ void LevelLoader::verifyAndOpen(int levelNumber, const std::vector<std::uint8_t>
     return;
   }
   // The checked file stays open until the library has been loaded from it.
-  open(stored.module->path(), levelNumber);
+  report(openCheckedLevelModule(stored.module->fd(), levelNumber));
 }
 
 void LevelLoader::open(const std::string& path, int levelNumber) {
-  OpenedModule opened = openLevelModule(path, levelNumber);
+  report(openLevelModule(path, levelNumber));
+}
+
+void LevelLoader::report(OpenedModule opened) {
   if (!opened.root) {
     fail(opened.error);
     return;

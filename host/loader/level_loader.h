@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/loader/module_library.h"
 #include "level_runtime/level_contract.h"
 
 namespace platform {
@@ -50,6 +51,7 @@ class LevelLoader {
  private:
   void fail(const std::string& message);
   void open(const std::string& path, int levelNumber);
+  void report(OpenedModule opened);
   void verifyAndOpen(int levelNumber, const std::vector<std::uint8_t>& signature);
 
   LoaderSettings settings_;

@@ -2,6 +2,8 @@
 #include "host/numbered.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <exception>
 #include <vector>
@@ -66,6 +68,29 @@ OpenedModule openLevelModule(const std::string& path, int expectedLevel) {
   } catch (...) {
     result.error = "the module failed to start";
   }
+  return result;
+}
+
+OpenedModule openCheckedLevelModule(int fd, int expectedLevel) {
+  std::vector<int> duplicates;  // descriptors of the same file, closed once it is loaded
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
+  bool named = true;
+  while (void* loaded = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD)) {
+    dlclose(loaded);
+    const int duplicate = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0) {
+      named = false;
+      break;
+    }
+    duplicates.push_back(duplicate);
+    path = "/proc/self/fd/" + std::to_string(duplicate);
+  }
+  OpenedModule result;
+  if (named)
+    result = openLevelModule(path, expectedLevel);
+  else
+    result.error = "no descriptor left to open the checked module";
+  for (int duplicate : duplicates) ::close(duplicate);
   return result;
 }
 

@@ -18,4 +18,10 @@ struct OpenedModule {
 // process: a level's pending timers may still run code of it after unload.
 OpenedModule openLevelModule(const std::string& path, int expectedLevel);
 
+// Opens a checked module through its open descriptor, under a name that no library loaded
+// before holds: the dynamic loader knows libraries by the name they were opened with, and
+// "/proc/self/fd/N" comes back once N is reused, which would hand back the earlier library
+// instead of the checked bytes.
+OpenedModule openCheckedLevelModule(int fd, int expectedLevel);
+
 }  // namespace host
