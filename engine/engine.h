@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio.h"
@@ -77,6 +78,12 @@ class Engine {
 
   AudioSink& audio() { return *audio_; }
   void setAudio(AudioSink* sink) { audio_ = sink ? sink : &nullAudio_; }
+  // Opens a web address outside the application through what the application
+  // set (its browser); false when nothing is set or the address was refused.
+  void setLinkOpener(std::function<bool(const std::string&)> opener) {
+    linkOpener_ = std::move(opener);
+  }
+  bool openLink(const std::string& url) { return linkOpener_ && linkOpener_(url); }
 
   // Runs one frame tick at the current time (clips advance, EnterFrame sent).
   void tickFrame();
@@ -104,6 +111,7 @@ class Engine {
   std::vector<std::function<void()>> pendingChanges_;
   NullAudio nullAudio_;
   AudioSink* audio_ = &nullAudio_;
+  std::function<bool(const std::string&)> linkOpener_;
 };
 
 }  // namespace engine

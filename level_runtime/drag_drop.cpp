@@ -23,6 +23,7 @@ void LevelController::downFun(engine::Event& event) {
   if (auto* column = mcContainer()) column->bringToFront(s);
   auto examined = def_->examine.find(s->strName);
   if (examined != def_->examine.end()) {
+    if (def_->onExaminePress) def_->onExaminePress(*this);
     std::string scene = currentLabel();
     if (scene.rfind("iner", 0) != 0) {
       lastFrame = scene;
@@ -173,6 +174,7 @@ void LevelController::finishGroup(const DropRule& rule) {
   if (rule.finishPlay.empty()) return;
   for (const ReceiverPart& p : rule.parts)
     if (!data_.flag(p.flag)) return;
+  if (!rule.finishSound.empty()) playsound(rule.finishSound);
   auto* target = scenePath(rule.finishPlay);
   if (!target || !engine::Engine::exists()) return;
   // The delayed start acts on the receiver of the scene it was completed in;

@@ -74,13 +74,14 @@ void LevelController::placeGameScreen(int from, int to) {
     return bar;
   });
   place("mcContent", from, to, [this] { return makeInventoryPanel(); });
-  place("mcScrollbar", from, to, [this]() -> engine::DisplayObjectPtr {
-    double arrow = 28;
-    auto bar = engine::make<ScrollBarControl>(def_->viewportHeight - 2 * arrow, 60, arrow);
-    bar->x = layout::kScrollBarX;
-    bar->y = layout::kPanelY;
-    return bar;
-  });
+  place(def_->scrollBarFromArt ? "_mcScrollbar" : "mcScrollbar", from, to,
+        [this]() -> engine::DisplayObjectPtr {
+          double arrow = 28;
+          auto bar = engine::make<ScrollBarControl>(def_->viewportHeight - 2 * arrow, 60, arrow);
+          bar->x = layout::kScrollBarX;
+          bar->y = layout::kPanelY;
+          return bar;
+        });
   place("timeLabel", from, to, [this] {
     return makeText("time", language(), {52, layout::kTopBar.y + 4, 60, 42}, 16, palette::paper);
   });
@@ -149,7 +150,7 @@ void LevelController::placeGameScreen(int from, int to) {
 void LevelController::placeInterfaceBar(int from, int to) {
   const InterfaceButtons& want = def_->interfaceButtons;
   int count = (want.language ? 1 : 0) + (want.walkthrough ? 1 : 0) + (want.share ? 1 : 0) +
-              want.rate + (want.mainMenu ? 1 : 0);
+              want.rate + (want.mainMenu ? 1 : 0) + (want.link ? 1 : 0);
   if (count == 0) return;
   double width = 480.0 / count;
   int slot = 0;
@@ -207,6 +208,26 @@ void LevelController::placeInterfaceBar(int from, int to) {
       auto b = makeTextButton("btn_rate", language(), r, palette::gold);
       b->style().size = 15;
       b->on(engine::EventType::Click, "rFun", [this](engine::Event&) { rFun(); });
+      return b;
+    });
+  }
+  if (want.link) {
+    Rect r = box();
+    place("linkButton", from, to, [this, r] {
+      auto b = makeIconButton(r, [r](Canvas& c) {
+        engine::art::glossyButton(c, r, palette::blue);
+        // Two chain links: a web link.
+        double s = std::min(r.w, r.h) * 0.22;
+        engine::Point m = r.center();
+        for (int side : {-1, 1}) {
+          c.beginPath();
+          c.roundedRect({m.x - s * 1.6 + side * s * 0.7, m.y - s * 0.6, s * 1.9, s * 1.2}, s * 0.6);
+          c.stroke(palette::white, 3);
+        }
+      });
+      b->on(engine::EventType::Click, "linkfun", [this](engine::Event&) {
+        if (engine::Engine::exists()) engine::Engine::current().openLink(def_->linkUrl);
+      });
       return b;
     });
   }

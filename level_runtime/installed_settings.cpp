@@ -26,7 +26,11 @@ LevelDefinition installedLevelSettings(int number) {
     d.state.rollCount = 16;
     d.scoreBonus = 0;
     d.congHostCalls = CongHostCalls::ShareFromNotice;
-    d.interfaceButtons = {true, true, true, 2, true};
+    d.interfaceButtons = {true, true, true, 2, true, true};
+    d.linkUrl = "https://social.quarrowin.example/quarrowin";
+    d.instBackArmedAtEnd = true;
+    d.hoverEmptiedOnLeave = true;
+    d.scrollBarFromArt = true;
   } else if (number == 81) {
     d.gameFrame = 21;
     d.clearBackFrameOnStart = false;

@@ -212,6 +212,10 @@ void LevelController::hoverOver(SlotClip& s) {
 }
 
 void LevelController::hoverOut() {
+  if (def_->hoverEmptiedOnLeave) {
+    if (auto* label = screenObject<engine::TextField>("txtObject")) label->setText("");
+    return;
+  }
   if (auto* label = screenObject("txtObject")) label->visible = false;
 }
 

@@ -17,6 +17,7 @@
 namespace level_runtime {
 
 class LevelRoot;
+class ScrollBarControl;
 
 constexpr int kSlotCount = 66;
 
@@ -108,6 +109,9 @@ class LevelController : public contract::LevelControllerContract, public LevelSe
 
   // Scroll.
   void update(double fraction);
+  // The control made at game start on the drawn art, when the level's scroll
+  // bar is adopted from art.
+  std::shared_ptr<ScrollBarControl> mcScrollbar;
 
   // Play clock, pause and sound.
   void interaction();
@@ -159,6 +163,7 @@ class LevelController : public contract::LevelControllerContract, public LevelSe
   void armStartButton(engine::DisplayObject* button, const engine::ListenerKey& key,
                       std::function<void()> action);
   void startClickSound();
+  void armInstBack(engine::Clip& back);
   void closeInnerView();
   void runExhausted(const std::string* onlyCode);
   void setMuteFrame();

@@ -83,6 +83,7 @@ struct DropRule {
   std::string finishPlay;  // plays when the group's last flag is set ("" = none)
   FrameRef finishFrom = FrameRef::at(2);
   int finishDelayMs = 300;
+  std::string finishSound;  // played at once when the group's last flag is set
   // Counter: below its limit, one drop adds 1 (stored as text).
   std::string counter;
   int limit = 0;
@@ -123,6 +124,8 @@ struct InterfaceButtons {
   bool walkthrough = true;
   int rate = 1;
   bool mainMenu = true;
+  // Opens the level's linkUrl (the maker's social page) in the browser.
+  bool link = false;
 };
 
 // Draws item picture `picture` into a box.
@@ -143,6 +146,9 @@ struct LevelDefinition {
   std::string startClickSound;  // played at volume 1 whatever the sound switch
   int startDelayMs = 5;         // 0: startgame at once
   bool clearBackFrameOnStart = true;
+  // The instructions' back button animates in and takes a press only once its
+  // animation has reached its last frame.
+  bool instBackArmedAtEnd = false;
   bool muteFrameAfterScene = false;
 
   // Navigation.
@@ -150,10 +156,17 @@ struct LevelDefinition {
   std::map<std::string, std::string> routes;  // room rows: tapped name -> scene
   ZoomRule zoomRule = ZoomRule::Contains;
   std::function<void(LevelController&)> onBackButton;  // extra step before downbtn
+  // Extra step when an examinable item is pressed in the inventory.
+  std::function<void(LevelController&)> onExaminePress;
 
   // Inventory and scroll.
   double viewportHeight = 410;
   bool removelDropsHover = false;
+  // Leaving a slot empties the hover text instead of hiding it.
+  bool hoverEmptiedOnLeave = false;
+  // The game screen carries only the scroll bar's drawn art (`_mcScrollbar`);
+  // each game start makes a new control that adopts it (`mcScrollbar`).
+  bool scrollBarFromArt = false;
 
   // Clock and sound.
   bool clockWritesSaved = true;
@@ -166,6 +179,7 @@ struct LevelDefinition {
   int scoreBonus = 1000;
   CongHostCalls congHostCalls = CongHostCalls::RatingThenShare;
   InterfaceButtons interfaceButtons;
+  std::string linkUrl;  // the link button's address
 
   // Content.
   StateSchema state;

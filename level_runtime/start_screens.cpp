@@ -105,8 +105,43 @@ void LevelController::placeInstructions() {
     t->style().verticalCenter = false;
     return t;
   });
-  place("backbtn", f, f, [this] {
-    return makeTextButton("inst_back", language(), {120, 630, 240, 70}, palette::green);
+  place("backbtn", f, f, [this]() -> engine::DisplayObjectPtr {
+    const Rect box{120, 630, 240, 70};
+    if (!def_->instBackArmedAtEnd)
+      return makeTextButton("inst_back", language(), box, palette::green);
+    // The button rises and fades in; it answers only once it stands still.
+    constexpr int kFrames = 12;
+    auto back = engine::make<engine::Clip>(kFrames);
+    auto face = makeTextButton("inst_back", language(), box, palette::green);
+    face->mouseEnabled = false;
+    engine::LocalizedTextClip* raw = face.get();
+    back->addChild(face);
+    for (int k = 1; k <= kFrames; ++k) {
+      double t = static_cast<double>(k) / kFrames;
+      back->setFrameAction(k, [raw, t] {
+        raw->alpha = t;
+        raw->y = (1 - t) * 40;
+      });
+    }
+    engine::Clip* self = back.get();
+    back->setFrameAction(kFrames, [this, raw, self] {
+      raw->alpha = 1;
+      raw->y = 0;
+      armInstBack(*self);
+    });
+    return back;
+  });
+}
+
+void LevelController::armInstBack(engine::Clip& back) {
+  back.stop();
+  back.handCursor = true;
+  back.setArtRect({120, 630, 240, 70});
+  engine::Clip* raw = &back;
+  back.on(engine::EventType::PointerDown, "backbtnclickfun", [this, raw](engine::Event&) {
+    startClickSound();
+    raw->off(engine::EventType::PointerDown, "backbtnclickfun");
+    backfn();
   });
 }
 
@@ -168,6 +203,7 @@ void LevelController::continuefun() {
 
 void LevelController::instEntry() {
   stop();
+  if (def_->instBackArmedAtEnd) return;  // armed by its own last frame
   if (auto* back = child<engine::DisplayObject>("backbtn"))
     back->on(engine::EventType::Click, "backfn", [this](engine::Event&) {
       startClickSound();
@@ -211,6 +247,11 @@ void LevelController::setMuteFrame() {
 void LevelController::startgame() {
   // The game screen may have been left within the delay.
   if (content_.expired()) return;
+  if (def_->scrollBarFromArt) {
+    mcScrollbar = engine::make<ScrollBarControl>();
+    mcScrollbar->init(screenObject("_mcScrollbar"));
+    mcScrollbar->initialize([this](double fraction) { update(fraction); });
+  }
   if (def_->clearBackFrameOnStart) backFrame.clear();
   lastFrame.clear();
   lastobj.clear();

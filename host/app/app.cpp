@@ -87,6 +87,8 @@ App::App(Options options, platform::Settings settings) : options_(std::move(opti
     browser_ = std::make_shared<platform::RecordingBrowser>();
   else
     browser_ = std::make_shared<platform::SystemBrowser>();
+  engine_->setLinkOpener(
+      [browser = browser_](const std::string& url) { return browser->open(url); });
 
   platform::FetcherSettings fetcherSettings;
   engine::Engine* engine = engine_.get();

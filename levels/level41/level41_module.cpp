@@ -1,17 +1,4 @@
-#include <memory>
-
-#include "level_runtime/installed_settings.h"
 #include "level_runtime/module_entry.h"
+#include "levels/level41/level41_definition.h"
 
-namespace {
-
-// Until the level's content lands: its screens over one empty room.
-std::shared_ptr<const level_runtime::LevelDefinition> definition() {
-  static const auto made = std::make_shared<const level_runtime::LevelDefinition>(
-      level_runtime::placeholderLevel(41, "Level 41"));
-  return made;
-}
-
-}  // namespace
-
-QUARROWIN_LEVEL_MODULE(41, definition)
+QUARROWIN_LEVEL_MODULE(41, level41::definition)

@@ -59,12 +59,15 @@ TEST_P(ModuleLoadTest, RootPlaysThroughStartInstructionsAndRoom) {
     auto tap = [&](const std::string& name) {
       auto* o = gm->findDescendant(name);
       ASSERT_NE(o, nullptr) << name;
-      engine.pointerDown(o->stageBounds().center());
-      engine.pointerUp(o->stageBounds().center());
+      // A button that answers the press may be gone by the release.
+      engine::Point at = o->stageBounds().center();
+      engine.pointerDown(at);
+      engine.pointerUp(at);
     };
     tap("playbtn");
     EXPECT_EQ(gm->currentLabel(), "inst");
     EXPECT_EQ(host.count("storeData1"), 1);
+    engine.advanceBy(1000);  // a back button that animates in stands still by then
     tap("backbtn");
     engine.advanceBy(1005);  // play starts at once or 5 ms later
     EXPECT_EQ(gm->currentLabel(), "main1");

@@ -1,0 +1,237 @@
+#include <map>
+#include <vector>
+
+#include "level_runtime/world_clips/code_wheel_puzzle.h"
+#include "levels/level41/art_kit.h"
+#include "levels/level41/devices.h"
+
+namespace level41::devices {
+
+using namespace kit;
+using level_runtime::CodeWheelMember;
+using level_runtime::CodeWheelPuzzle;
+using level_runtime::FrameStep;
+using level_runtime::LevelVariant;
+
+namespace {
+
+constexpr int kFrames = 8;        // 1 shut, 2 to 8 the compartment opens
+constexpr int kWheelFrames = 10;  // a wheel shows 1 to 9
+
+struct LockSpec {
+  std::string scene;
+  std::vector<int> targets;
+  std::vector<std::string> gate;
+  std::string solvedFlag;
+  std::string sound;
+  std::vector<int> removes;
+  int picture = 0;  // 0: a door latch, no item
+  std::string takenFlag;
+  int hint = 0;
+  int emblem = 0;
+  std::uint32_t colour = 0x7a7f86;
+};
+
+const std::map<std::string, LockSpec>& lockTable() {
+  static const std::map<std::string, LockSpec> table = {
+      {"m1zoom3",
+       {"zoom3",
+        {4, 2, 3, 5},
+        {"button_clicked"},
+        "num1_Corrected",
+        "Dunmarrow _draw",
+        {},
+        5,
+        "magnifier_taken",
+        15,
+        0,
+        0x8d6e4a}},
+      {"m1zoom5",
+       {"zoom5",
+        {1, 4, 3, 2},
+        {"Clue1_Saw"},
+        "num2_Corrected",
+        "Dunmarrow _sliding",
+        {5},
+        2,
+        "tarch2_taken",
+        2,
+        1,
+        0x5f7f9a}},
+      {"m1zoom6",
+       {"zoom7",
+        {4, 3, 5, 2},
+        {"Clue2_Saw"},
+        "num3_Corrected",
+        "Dunmarrow _sliding",
+        {},
+        3,
+        "tarch3_taken",
+        3,
+        2,
+        0x6a8a5a}},
+      {"m1zoom11",
+       {"zoom11",
+        {2, 1, 3, 4},
+        {"Clue4_Saw"},
+        "num4_Corrected",
+        "Dunmarrow _sliding",
+        {},
+        8,
+        "square1_taken",
+        6,
+        3,
+        0x7d6a92}},
+      {"m1zoom14",
+       {"zoom14",
+        {7, 9, 6, 9},
+        {"Clue5_Saw", "Clue6_Saw"},
+        "num5_Corrected",
+        "Dunmarrow _sliding",
+        {},
+        9,
+        "square2_taken",
+        7,
+        4,
+        0xa07a3a}},
+      {"m1zoom17",
+       {"zoom17", {4, 4, 4, 3}, {"Clue9_Saw"}, "num6_Corrected", "", {18}, 0, "", 8, 5, 0x5a6a6a}},
+      {"m2zoom20",
+       {"zoom20",
+        {9, 4, 7, 5},
+        {"Clue11_Saw"},
+        "num7_Corrected",
+        "Dunmarrow _draw",
+        {},
+        10,
+        "star_taken",
+        9,
+        6,
+        0x9a5a4a}},
+      {"m2zoom25",
+       {"zoom25",
+        {2, 3, 1, 5, 4},
+        {"num13_Corrected"},
+        "num8_Corrected",
+        "Dunmarrow _draw",
+        {},
+        14,
+        "circle_taken",
+        11,
+        7,
+        0x6a7288}},
+      {"m2zoom30",
+       {"zoom30",
+        {1, 2, 4, 3},
+        {"Clue8_Saw"},
+        "num9_Corrected",
+        "Dunmarrow _sliding",
+        {},
+        13,
+        "traiangle3_taken",
+        14,
+        8,
+        0x8a6a58}},
+  };
+  return table;
+}
+
+const Rect kBody{10, 10, 280, 420};
+const Rect kCompartment{40, 196, 220, 210};
+constexpr double kWheelW = 48, kWheelH = 70, kWheelY = 92;
+
+void paintWheel(Canvas& c, const engine::Clip& wheel) {
+  const Rect r{0, 0, kWheelW, kWheelH};
+  vgrad(c, r, rgb(0x1b1b1b), rgb(0x3a3a3a), 6);
+  // The drum's curve: lighter in the middle.
+  fill(c, {4, 10, kWheelW - 8, kWheelH - 20},
+       Paint::linear(0, 10, 0, kWheelH - 10,
+                     {{0, rgb(0x9a9a9a)}, {0.5, rgb(0xf4f4f4)}, {1, rgb(0x9a9a9a)}}),
+       4);
+  text(c, std::to_string(wheel.currentFrame()), {4, 10, kWheelW - 8, kWheelH - 20}, 34,
+       rgb(0x1a1a1a));
+  outline(c, r, rgb(0x0a0a0a), 2, 6);
+}
+
+void paintLock(Canvas& c, const engine::Clip& self, const LockSpec& spec, bool ready) {
+  const Color base = rgb(spec.colour);
+  shadow(c, {kBody.x + 10, kBody.bottom() - 14, kBody.w - 20, 30}, 0.4);
+  metal(c, kBody, base, 14);
+  // The emblem names the clue that opens this lock; the lamp shows whether
+  // the lock takes its code yet.
+  fill(c, {30, 24, 240, 50}, darker(base, 0.25), 10);
+  emblem(c, spec.emblem, {76, 49}, 19);
+  lamp(c, {232, 49}, 11, ready);
+  // The wheels' bed.
+  double width = spec.targets.size() * (kWheelW + 8) - 8;
+  fill(c, {150 - width / 2 - 10, kWheelY - 10, width + 20, kWheelH + 20}, darker(base, 0.4), 10);
+  double p = progress(self.currentFrame(), 1, self.totalFrames());
+  // The compartment: dark inside, its door swinging open.
+  fill(c, kCompartment, rgb(0x1a120c), 8);
+  if (spec.picture == 0) {
+    // A door latch: the bolt slides back into the box as it opens.
+    double boltX = kCompartment.x + 20 + (1 - p) * 90;
+    fill(c, {kCompartment.x + 10, 270, 200, 60}, rgb(0x2a211a), 6);
+    fill(c, {boltX, 280, 150, 40},
+         Paint::linear(0, 280, 0, 320, {{0, rgb(0xd8d8d8)}, {1, rgb(0x6a6a6a)}}), 8);
+    line(c, {boltX + 20, 300}, {boltX + 130, 300}, rgb(0x4a4a4a), 3);
+    return;
+  }
+  fill(c, {kCompartment.x + 8, kCompartment.y + 8, kCompartment.w - 16, kCompartment.h - 16},
+       Paint::radial(kCompartment.center().x, kCompartment.center().y, 150,
+                     {{0, rgb(0x4a3a2c)}, {1, rgb(0x120c08)}}),
+       6);
+  if (p < 1) {
+    double w = kCompartment.w * (1 - p);
+    Rect door{kCompartment.x, kCompartment.y, std::max(w, 6.0), kCompartment.h};
+    vgrad(c, door, lighter(base, 0.1), darker(base, 0.2), 8);
+    outline(c, door, darker(base, 0.5), 3, 8);
+    if (w > 40) {
+      fill(c, {door.right() - 30, door.center().y - 25, 14, 50}, rgb(0x2a2a2a), 6);
+    }
+  }
+}
+
+}  // namespace
+
+Ptr lock(Services& s, const std::string& clip) {
+  const LockSpec& spec = lockTable().at(clip);
+  CodeWheelMember m;
+  m.level = LevelVariant::Level41;
+  m.totalFrames = kFrames;
+  m.outer.targets = spec.targets;
+  m.outer.wheelFrames = kWheelFrames;
+  m.outer.gate = spec.gate;
+  m.outer.solvedFlag = spec.solvedFlag;
+  m.outer.removes = spec.removes;
+  m.outer.solveSound = spec.sound;
+  m.outer.wheelArt = {{0, 0, kWheelW, kWheelH}, paintWheel};
+  double width = spec.targets.size() * (kWheelW + 8) - 8;
+  for (std::size_t i = 0; i < spec.targets.size(); ++i)
+    m.outer.wheelPositions.push_back({150 - width / 2 + i * (kWheelW + 8), kWheelY});
+  Services* services = &s;
+  m.art = {kBody, [spec, services](Canvas& c, const engine::Clip& self) {
+             bool ready = true;
+             for (const auto& f : spec.gate) ready = ready && services->flag(f);
+             paintLock(c, self, spec, ready);
+           }};
+  FrameStep end;
+  end.frame = kFrames;
+  end.stop = true;
+  end.unlock = true;
+  end.hideHints = {spec.hint};
+  end.hintScene = spec.scene;
+  if (spec.picture == 0) {
+    // The door's latch: while the door is shut, the solved lock leads on to it.
+    end.showScene = "zoom18";
+    end.showSceneUnless = "door1_open";
+  }
+  m.steps = {end};
+  if (spec.picture != 0)
+    m.pickups = {obj1Offer(spec.picture, spec.takenFlag, kFrames, {105, 256}, 90)};
+  auto made = engine::make<CodeWheelPuzzle>(s, std::move(m));
+  made->setName(clip);
+  return made;
+}
+
+}  // namespace level41::devices

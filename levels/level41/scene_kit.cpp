@@ -1,0 +1,87 @@
+#include "levels/level41/scene_kit.h"
+
+#include "engine/localized_text_clip.h"
+#include "engine/shapes.h"
+#include "level_runtime/screen_art.h"
+#include "level_runtime/slot_clip.h"
+#include "levels/level41/art_kit.h"
+#include "levels/level41/level41_strings.h"
+
+namespace level41 {
+
+using engine::Rect;
+
+std::shared_ptr<engine::Clip> sceneClip(std::function<void(engine::Canvas&)> background) {
+  auto scene = engine::make<engine::Clip>(1);
+  scene->stop();
+  scene->x = level_runtime::layout::kSceneArea.x;
+  scene->y = level_runtime::layout::kSceneArea.y;
+  scene->setArtRect({0, 0, kSceneW, kSceneH});
+  scene->setPainter([background = std::move(background)](engine::Canvas& c, const engine::Clip&) {
+    c.save();
+    c.clipRect({0, 0, kSceneW, kSceneH});
+    background(c);
+    c.restore();
+  });
+  return scene;
+}
+
+Ptr navArea(Rect area, bool framed) {
+  auto shape = engine::make<engine::Shape>(area, [area, framed](engine::Canvas& c) {
+    if (!framed) return;
+    kit::outline(c, {area.x + 1, area.y + 1, area.w - 2, area.h - 2}, kit::rgb(0xffe9a8, 0.35), 2,
+                 8);
+  });
+  shape->handCursor = true;
+  return shape;
+}
+
+Ptr hintIcon(const std::string& textKey, const std::string& language) {
+  const Rect icon{4, 4, 46, 46};
+  const Rect panel{8, 54, 316, 140};
+  auto hint = engine::make<level_runtime::HintClip>(icon, [icon, panel](engine::Canvas& c) {
+    engine::art::roundedPanel(c, panel, engine::art::palette::paper, engine::art::palette::wood,
+                              14);
+    kit::glow(c, icon.center(), 26, kit::rgb(0xffe680, 0.8));
+    kit::disc(c, icon.center(), 15, kit::rgb(0xf2c14e));
+  });
+  engine::TextStyle style;
+  style.size = 18;
+  style.color = engine::art::palette::ink;
+  style.align = engine::TextAlign::Center;
+  style.verticalCenter = true;
+  style.wrap = true;
+  const engine::Translations& texts = text(textKey);
+  hint->place("hintText", 2, 2, [texts, language, panel, style] {
+    auto label = engine::make<engine::LocalizedTextClip>(
+        texts, language, Rect{panel.x + 12, panel.y + 8, panel.w - 24, panel.h - 16}, style);
+    label->mouseEnabled = true;  // a tap on the open text closes it like the icon
+    return label;
+  });
+  return hint;
+}
+
+Ptr miniature(const std::shared_ptr<MiniatureServices>& services, const DeviceFactory& make,
+              engine::Point at, double scale) {
+  // The holder keeps the services alive as long as the device.
+  struct Holder : engine::DisplayObject {
+    ~Holder() override {
+      // The device goes before the services it refers to.
+      while (!children().empty()) removeChild(children().back().get());
+    }
+    std::shared_ptr<MiniatureServices> services;
+  };
+  auto holder = engine::make<Holder>();
+  holder->services = services;
+  holder->x = at.x;
+  holder->y = at.y;
+  holder->scaleX = scale;
+  holder->scaleY = scale;
+  holder->mouseEnabled = false;
+  holder->mouseChildren = false;
+  Ptr device = make(*services);
+  holder->addChild(device);
+  return holder;
+}
+
+}  // namespace level41

@@ -1,0 +1,512 @@
+#include "levels/level41/scenes.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include "level_runtime/text_util.h"
+
+#include "engine/engine.h"
+#include "engine/shapes.h"
+#include "level_runtime/level_controller.h"
+#include "level_runtime/screen_art.h"
+#include "levels/level41/art_kit.h"
+#include "levels/level41/clues.h"
+#include "levels/level41/devices.h"
+#include "levels/level41/level41_strings.h"
+#include "levels/level41/scene_kit.h"
+
+namespace level41 {
+
+using namespace kit;
+using level_runtime::SceneDef;
+using level_runtime::SceneKind;
+
+namespace {
+
+using Visible = std::function<bool(const Services&)>;
+
+struct Hint {
+  int number = 0;
+  const char* textKey = "";
+  Visible visible;
+};
+
+// Every design decision about one close-up in one place.
+struct CloseUp {
+  std::string label;
+  std::string back;
+  // What stands behind the device, in the device box (300 x 440).
+  std::function<void(Canvas&)> backdrop;
+  DeviceFactory device;  // the scene's world clip, or none
+  std::vector<Hint> hints;
+  std::vector<std::string> seenFlags;  // clue flags set on every entry
+  std::function<void(LevelController&)> enter;
+};
+
+bool f(const Services& s, const char* flag) { return s.flag(flag); }
+Visible always() {
+  return [](const Services&) { return true; };
+}
+Visible when(const char* flag, const char* notSolved) {
+  return [flag, notSolved](const Services& s) { return f(s, flag) && !f(s, notSolved); };
+}
+
+// A free pick-up: the clip of the scene is itself the item.
+DeviceFactory item(const char* clip, int picture, const char* taken, double x = 90,
+                   double y = 200) {
+  return [clip, picture, taken, x, y](Services& s) {
+    Ptr p = devices::freeItem(s, picture, taken);
+    p->setName(clip);
+    p->x = x;
+    p->y = y;
+    return p;
+  };
+}
+
+// A clue drawn on the wall: the device box shows it, nothing to press.
+DeviceFactory picture(void (*paint)(Canvas&)) {
+  return [paint](Services&) -> Ptr {
+    auto shape = engine::make<engine::Shape>(devices::kBox, [paint](Canvas& c) { paint(c); });
+    shape->mouseEnabled = false;
+    return shape;
+  };
+}
+
+void floorBackdrop(Canvas& c) {
+  stoneWall(c, {0, 0, 300, 260}, rgb(0x6a6052));
+  vgrad(c, {0, 260, 300, 180}, rgb(0x5a4430), rgb(0x3a2a1c));
+}
+
+void ledgeBackdrop(Canvas& c) {
+  stoneWall(c, {0, 0, 300, 440}, rgb(0x5e5a56));
+  fill(c, {20, 300, 260, 30}, rgb(0x8a7e70), 6);
+  fill(c, {30, 330, 240, 14}, rgb(0x3a342e), 4);
+}
+
+void tableBackdrop(Canvas& c) {
+  stoneWall(c, {0, 0, 300, 300}, rgb(0x5e5a56));
+  planks(c, {0, 300, 300, 140}, rgb(0x6a4424));
+}
+
+std::vector<CloseUp> room1() {
+  std::vector<CloseUp> t;
+  auto add = [&t](std::string label) -> CloseUp& {
+    CloseUp c;
+    c.label = std::move(label);
+    c.back = "main1";
+    t.push_back(std::move(c));
+    return t.back();
+  };
+  add("zoom1").device = item("m1zoom1", 1, "tarch1_taken", 90, 250);
+  t.back().backdrop = floorBackdrop;
+  add("zoom2").device = devices::wallButton;
+  {
+    CloseUp& c = add("zoom3");
+    c.device = [](Services& s) { return devices::lock(s, "m1zoom3"); };
+    c.hints = {{15, "hint_zoom3", when("button_clicked", "num1_Corrected")}};
+  }
+  {
+    CloseUp& c = add("zoom4");
+    c.device = devices::hiddenPicture;
+    c.hints = {{1, "hint_zoom4", always()}};
+  }
+  {
+    CloseUp& c = add("zoom5");
+    c.device = [](Services& s) { return devices::lock(s, "m1zoom5"); };
+    c.hints = {{2, "hint_zoom5", [](const Services& s) { return f(s, "Clue1_Saw"); }}};
+  }
+  {
+    CloseUp& c = add("zoom6");
+    c.device = picture(clues::dice);
+    c.seenFlags = {"Clue2_Saw"};
+    c.enter = [](LevelController& gm) { gm.enabletrue(); };
+  }
+  {
+    CloseUp& c = add("zoom7");
+    c.device = [](Services& s) { return devices::lock(s, "m1zoom6"); };
+    c.hints = {{3, "hint_zoom7", when("Clue2_Saw", "num3_Corrected")}};
+  }
+  {
+    CloseUp& c = add("zoom8");
+    c.device = picture(clues::gridPainting);
+    c.seenFlags = {"Clue3_Saw"};
+    c.enter = [](LevelController& gm) { gm.enabletrue(); };
+  }
+  {
+    CloseUp& c = add("zoom9");
+    c.device = devices::swapGrid;
+    c.hints = {{4, "hint_zoom9", always()}};
+    c.enter = [](LevelController& gm) {
+      auto* skip = gm.sceneObject("skip");
+      if (!skip) return;
+      if (gm.flag("num10_Corrected")) skip->visible = false;
+      skip->handCursor = true;
+      LevelController* self = &gm;
+      skip->on(engine::EventType::PointerDown, "skipfun", [self](engine::Event&) {
+        auto* h = self->host();
+        if (!h) return;
+        std::weak_ptr<engine::DisplayObject> weak = self->ptr();
+        h->deductSkipPuzzleCoins(1, 1, [weak, self](bool paid) {
+          // Puzzle1: the host's answer.
+          if (weak.expired()) return;
+          devices::skipAnswered(*self, paid);
+        });
+      });
+    };
+  }
+  {
+    CloseUp& c = add("zoom10");
+    c.device = devices::torchHolder;
+    c.hints = {{5, "hint_zoom10", always()}};
+  }
+  {
+    CloseUp& c = add("zoom11");
+    c.device = [](Services& s) { return devices::lock(s, "m1zoom11"); };
+    c.hints = {{6, "hint_zoom11", when("Clue4_Saw", "num4_Corrected")}};
+  }
+  {
+    CloseUp& c = add("zoom12");
+    c.device = picture(clues::leftHalf);
+    c.seenFlags = {"Clue5_Saw"};
+  }
+  {
+    CloseUp& c = add("zoom13");
+    c.device = picture(clues::rightHalf);
+    c.seenFlags = {"Clue6_Saw"};
+  }
+  {
+    CloseUp& c = add("zoom14");
+    c.device = [](Services& s) { return devices::lock(s, "m1zoom14"); };
+    c.hints = {{7, "hint_zoom14", when("Clue5_Saw", "num5_Corrected")}};
+  }
+  {
+    CloseUp& c = add("zoom15");
+    c.device = picture(clues::rainbow);
+    c.seenFlags = {"Clue7_Saw"};
+  }
+  {
+    CloseUp& c = add("zoom16");
+    c.device = devices::colourSequence;
+    c.hints = {{16, "hint_zoom16", when("Clue7_Saw", "num11_Corrected")}};
+  }
+  {
+    CloseUp& c = add("zoom17");
+    c.device = [](Services& s) { return devices::lock(s, "m1zoom17"); };
+    c.hints = {{8, "hint_zoom17", when("Clue9_Saw", "num6_Corrected")}};
+  }
+  add("zoom18").device = [](Services& s) { return devices::roomDoor(s, false); };
+  return t;
+}
+
+std::vector<CloseUp> room2() {
+  std::vector<CloseUp> t;
+  auto add = [&t](std::string label) -> CloseUp& {
+    CloseUp c;
+    c.label = std::move(label);
+    c.back = "main2";
+    t.push_back(std::move(c));
+    return t.back();
+  };
+  {
+    CloseUp& c = add("zoom19");
+    c.device = picture(clues::starChart);
+    c.seenFlags = {"Clue11_Saw"};
+  }
+  {
+    CloseUp& c = add("zoom20");
+    c.device = [](Services& s) { return devices::lock(s, "m2zoom20"); };
+    c.hints = {{9, "hint_zoom20", when("Clue11_Saw", "num7_Corrected")}};
+  }
+  add("zoom21").device = item("m2zoom21", 11, "traiangle1_taken", 90, 170);
+  t.back().backdrop = ledgeBackdrop;
+  add("zoom22").device = item("m2zoom22", 12, "traiangle2_taken", 90, 250);
+  t.back().backdrop = floorBackdrop;
+  {
+    CloseUp& c = add("zoom23");
+    c.device = devices::triangleReceiver;
+    c.hints = {{10, "hint_zoom23", always()}};
+  }
+  {
+    CloseUp& c = add("zoom24");
+    c.device = devices::chargeMachine;
+    c.hints = {{15, "hint_zoom24", [](const Services& s) { return !f(s, "num13_Corrected"); }}};
+  }
+  {
+    CloseUp& c = add("zoom25");
+    c.device = [](Services& s) { return devices::lock(s, "m2zoom25"); };
+    c.hints = {{11, "hint_zoom25", when("num13_Corrected", "num8_Corrected")}};
+  }
+  {
+    CloseUp& c = add("zoom26");
+    c.device = item("m2zoom26", 19, "cluepaper2_taken", 90, 210);
+    c.backdrop = tableBackdrop;
+    c.enter = [](LevelController& gm) {
+      if (auto* clip = dynamic_cast<engine::Clip*>(gm.sceneObject("m2zoom26"))) clip->stop();
+      gm.enabletrue();
+    };
+  }
+  {
+    CloseUp& c = add("zoom27");
+    c.device = devices::bellSequence;
+    c.hints = {{12, "hint_zoom27", when("Clue10_Saw", "num12_Corrected")}};
+  }
+  {
+    CloseUp& c = add("zoom28");
+    c.device = item("m2zoom28", 15, "diamondsymble1_taken", 90, 170);
+    c.backdrop = ledgeBackdrop;
+    c.enter = [](LevelController& gm) {
+      if (auto* clip = dynamic_cast<engine::Clip*>(gm.sceneObject("m2zoom28"))) clip->stop();
+      gm.enabletrue();
+    };
+  }
+  {
+    CloseUp& c = add("zoom29");
+    c.device = devices::symbolReceiver;
+    c.hints = {{13, "hint_zoom29",
+                [](const Services& s) { return !(f(s, "i15_hit") && f(s, "i16_hit")); }}};
+  }
+  {
+    CloseUp& c = add("zoom30");
+    c.device = [](Services& s) { return devices::lock(s, "m2zoom30"); };
+    c.hints = {{14, "hint_zoom30", when("Clue8_Saw", "num9_Corrected")}};
+  }
+  add("zoom31").device = devices::book;
+  add("zoom32").device = devices::keyedSlots;
+  add("zoom33").device = devices::exitDoor;
+  return t;
+}
+
+const std::vector<CloseUp>& closeUps() {
+  static const std::vector<CloseUp> all = [] {
+    std::vector<CloseUp> a = room1();
+    for (auto& c : room2()) a.push_back(std::move(c));
+    return a;
+  }();
+  return all;
+}
+
+const CloseUp* closeUp(const std::string& label) {
+  for (const CloseUp& c : closeUps())
+    if (c.label == label) return &c;
+  return nullptr;
+}
+
+// ---- Close-ups ------------------------------------------------------------------
+
+void closeUpBackground(Canvas& c, const CloseUp& spec) {
+  vgrad(c, {0, 0, kSceneW, kSceneH}, rgb(0x2a221c), rgb(0x120e0a));
+  c.save();
+  c.translate(kDeviceAt.x, kDeviceAt.y);
+  if (spec.backdrop) spec.backdrop(c);
+  c.restore();
+  outline(c, {kDeviceAt.x - 4, kDeviceAt.y - 4, 308, 448}, rgb(0x8a6a44), 4, 10);
+}
+
+Ptr skipButton(const std::string& language) {
+  const engine::Rect box{206, 548, 118, 52};
+  auto button = engine::make<engine::Clip>(1);
+  button->stop();
+  button->setArtRect(box);
+  button->setPainter([box](Canvas& c, const engine::Clip&) {
+    engine::art::glossyButton(c, box, engine::art::palette::blue, 12);
+    engine::art::coin(c, {box.right() - 20, box.y + 26}, 11);
+    text(c, "25", {box.right() - 34, box.y + 12, 28, 28}, 11, rgb(0x5a3818));
+  });
+  engine::TextStyle style;
+  style.size = 18;
+  style.bold = true;
+  style.color = engine::art::palette::white;
+  style.align = engine::TextAlign::Center;
+  style.verticalCenter = true;
+  auto label = engine::make<engine::LocalizedTextClip>(
+      text("skip"), language, engine::Rect{box.x + 4, box.y, box.w - 40, box.h}, style);
+  button->addChild(label);
+  return button;
+}
+
+SceneDef closeUpScene(const CloseUp& spec) {
+  SceneDef d;
+  d.label = spec.label;
+  d.frame = sceneFrame(spec.label);
+  d.kind = SceneKind::CloseUp;
+  d.backTarget = spec.back;
+  const CloseUp* s = &spec;
+  d.onEnter = [s](LevelController& gm) {
+    for (const std::string& flag : s->seenFlags) gm.setFlag(flag, true);
+    for (const Hint& h : s->hints) gm.armHint(h.number, h.visible(gm));
+    if (s->enter) s->enter(gm);
+  };
+  d.content = [s](LevelController& gm) -> Ptr {
+    auto scene = sceneClip([s](Canvas& c) { closeUpBackground(c, *s); });
+    if (s->device) {
+      Ptr device = s->device(gm);
+      device->x += kDeviceAt.x;
+      device->y += kDeviceAt.y;
+      scene->addChild(device);
+    }
+    if (s->label == "zoom9") addNamed(*scene, "skip", skipButton(gm.language()));
+    for (const Hint& h : s->hints)
+      addNamed(*scene, level_runtime::numbered("hint", h.number),
+               hintIcon(h.textKey, gm.language()));
+    return scene;
+  };
+  return d;
+}
+
+// ---- Inner views ------------------------------------------------------------------
+
+SceneDef innerScene(const std::string& label, const std::string& clip, void (*paint)(Canvas&),
+                    const std::string& seenFlag) {
+  SceneDef d;
+  d.label = label;
+  d.frame = sceneFrame(label);
+  d.kind = SceneKind::Inner;
+  d.onEnter = [clip, seenFlag](LevelController& gm) {
+    if (auto* view = dynamic_cast<engine::Clip*>(gm.sceneObject(clip))) view->gotoAndStop(1);
+    gm.setFlag(seenFlag, true);
+  };
+  d.content = [clip, paint](LevelController&) -> Ptr {
+    auto scene = sceneClip([](Canvas& c) {
+      vgrad(c, {0, 0, kSceneW, kSceneH}, rgb(0x141c24), rgb(0x06090c));
+    });
+    auto view = partClip(1, devices::kBox, [paint](Canvas& c, const engine::Clip&) { paint(c); });
+    view->mouseEnabled = false;
+    addNamed(*scene, clip, view, kDeviceAt.x, kDeviceAt.y + 20);
+    return scene;
+  };
+  return d;
+}
+
+// ---- Room overviews ----------------------------------------------------------------
+
+struct Spot {
+  std::string label;  // the close-up it leads to
+  engine::Rect cell;
+};
+
+std::vector<Spot> spots(int first, int last, int columns, double top) {
+  std::vector<Spot> out;
+  const double w = 78, h = 104, gap = 2;
+  for (int n = first; n <= last; ++n) {
+    int i = n - first;
+    out.push_back({level_runtime::numbered("zoom", n),
+                   {6.0 + (i % columns) * (w + gap), top + (i / columns) * (h + gap), w, h}});
+  }
+  return out;
+}
+
+void alcove(Canvas& c, const engine::Rect& r) {
+  fill(c, {r.x + 2, r.y + 2, r.w - 4, r.h - 4}, rgb(0x140e0a), 10);
+  outline(c, {r.x + 2, r.y + 2, r.w - 4, r.h - 4}, rgb(0x9a8a72), 3, 10);
+}
+
+// The miniature of a close-up, from the same device and backdrop.
+void addMiniature(engine::Clip& scene, const std::shared_ptr<MiniatureServices>& services,
+                  const Spot& spot, LevelController& gm) {
+  const CloseUp* spec = closeUp(spot.label);
+  if (!spec) return;
+  const double scale = std::min((spot.cell.w - 10) / 300, (spot.cell.h - 10) / 440);
+  const engine::Point at{spot.cell.x + (spot.cell.w - 300 * scale) / 2,
+                         spot.cell.y + (spot.cell.h - 440 * scale) / 2};
+  if (spec->backdrop) {
+    auto back = engine::make<engine::Shape>(spot.cell, [spec, at, scale](Canvas& c) {
+      c.save();
+      c.translate(at.x, at.y);
+      c.scale(scale, scale);
+      spec->backdrop(c);
+      c.restore();
+    });
+    back->mouseEnabled = false;
+    scene.addChild(back);
+  }
+  DeviceFactory make = spec->device;
+  if (spot.label == "zoom18")
+    make = [](Services& s) { return devices::roomDoor(s, true); };
+  else if (spot.label == "zoom33")
+    make = [](Services&) { return devices::exitDoorMiniature(); };
+  if (make) scene.addChild(miniature(services, make, at, scale));
+  (void)gm;
+}
+
+SceneDef overview(const std::string& label, int first, int last) {
+  SceneDef d;
+  d.label = label;
+  d.frame = sceneFrame(label);
+  d.kind = SceneKind::Room;
+  const bool second = label == "main2";
+  d.content = [first, last, second](LevelController& gm) -> Ptr {
+    std::vector<Spot> cells = spots(first, last, 4, 30);
+    auto scene = sceneClip([cells, second](Canvas& c) {
+      const double wall = second ? 462 : 566;
+      stoneWall(c, {0, 0, kSceneW, wall}, second ? rgb(0x5a5e66) : rgb(0x6e6254));
+      vgrad(c, {0, wall, kSceneW, kSceneH - wall}, rgb(0x5a4430), rgb(0x2a1e14));
+      for (const Spot& s : cells) alcove(c, s.cell);
+    });
+    auto services = std::make_shared<MiniatureServices>(gm);
+    for (const Spot& s : cells) addMiniature(*scene, services, s, gm);
+    for (const Spot& s : cells) addNamed(*scene, s.label, navArea(s.cell));
+    if (second) {
+      // The way back to the first room.
+      const engine::Rect box{8, 470, 150, 64};
+      auto back = engine::make<engine::Shape>(box, [box](Canvas& c) {
+        planks(c, box, rgb(0x7a4a22), 10);
+        engine::art::arrow(c, {box.x + 10, box.y + 12, 40, 40}, 3, rgb(0xf6ead0));
+        text(c, "1", {box.x + 60, box.y + 6, 80, 52}, 34, rgb(0xf6ead0));
+      });
+      back->handCursor = true;
+      addNamed(*scene, "main1", back);
+    }
+    return scene;
+  };
+  if (!second) {
+    d.onEnter = [](LevelController& gm) {
+      if (gm.flag("num2_Corrected"))
+        gm.visiblefalse(5);
+      else
+        gm.visibletrue(5);
+    };
+  } else {
+    d.onEnter = [](LevelController& gm) {
+      if (!gm.flag("i7_hit")) return;
+      // The end: the exit door opens, and the completion screen follows.
+      gm.playsound("dooropen");
+      if (auto* door = dynamic_cast<engine::Clip*>(gm.sceneObject("m2zoom33")))
+        door->gotoAndPlay("s2");
+      gm.enablefalse();
+      if (!engine::Engine::exists()) return;
+      std::weak_ptr<engine::DisplayObject> weak = gm.ptr();
+      LevelController* self = &gm;
+      engine::Engine::current().timers().setTimeout(2000, [weak, self] {
+        if (weak.expired() || self->currentLabel() != "main2") return;
+        self->enabletrue();
+        self->removel();
+        if (self->sharedobj.clear) self->sharedobj.clear();
+        self->showScene("cong");
+      });
+    };
+  }
+  return d;
+}
+
+}  // namespace
+
+int sceneFrame(const std::string& label) {
+  auto number = [&label] { return std::stoi(label.substr(4)); };
+  if (label == "main1") return 22;
+  if (label == "main2") return 23;
+  if (label.rfind("zoom", 0) == 0) return 23 + number();
+  if (label.rfind("iner", 0) == 0) return 56 + number();
+  return 0;
+}
+
+std::vector<SceneDef> sceneDefinitions() {
+  std::vector<SceneDef> defs;
+  defs.push_back(overview("main1", 1, 18));
+  defs.push_back(overview("main2", 19, 33));
+  for (const CloseUp& c : closeUps()) defs.push_back(closeUpScene(c));
+  defs.push_back(innerScene("iner1", "iner1mc1", clues::tallies, "Clue9_Saw"));
+  defs.push_back(innerScene("iner2", "iner2mc1", clues::bellTune, "Clue10_Saw"));
+  return defs;
+}
+
+}  // namespace level41
