@@ -353,7 +353,8 @@ TEST_F(DownloadFailures, ProgressBarFollowsTheBody) {
     testsupport::Reply reply;
     reply.delivery = testsupport::Reply::Delivery::SlowChunks;
     reply.chunkBytes = storage_->module.size() / 20 + 1;
-    reply.chunkDelay = std::chrono::milliseconds(announced ? 5 : 15);
+    // Chunks far enough apart that a loaded machine still sees several of them.
+    reply.chunkDelay = std::chrono::milliseconds(announced ? 30 : 15);
     reply.announceLength = announced;
     storage_->serveModule(reply);
     chooseLevel7();
