@@ -6,6 +6,7 @@
 #include "level_runtime/screen_art.h"
 #include "level_runtime/slot_clip.h"
 #include "level_runtime/world_clips/pickup_clip.h"
+#include "tests/level_runtime/test_level/world_scenes.h"
 
 namespace test_level {
 
@@ -74,7 +75,8 @@ level_runtime::LevelDefinition definition() {
   d.congFrame = 40;
   d.itemNames = {"",      "key",   "lamp", "button1", "button2", "button3",
                  "coin1", "coin2", "box",  "gem",     "weight"};
-  d.state.flags = {"i1_Hit", "i2_Hit", "r1", "r2", "r3", "p1", "p2", "key_taken", "gem_taken"};
+  d.state.flags = {"i1_Hit", "i2_Hit", "r1",        "r2",        "r3",
+                   "p1",     "p2",     "key_taken", "gem_taken", "weight_taken"};
   d.state.textCounters = {"cont1"};
 
   SceneDef main1{"main1", 23, SceneKind::Room, "", nullptr, nullptr};
@@ -166,6 +168,7 @@ level_runtime::LevelDefinition definition() {
   pans.parts = {p1, p2};
   d.drops = {key, lamp, buttons, coins, pans};
   d.exhausted = {{{"i8"}, {"gem_taken"}, {kBox}}};
+  addWorldClipScenes(d);
   return d;
 }
 
