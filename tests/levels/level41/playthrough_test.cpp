@@ -162,6 +162,9 @@ void playRoom2(Level41Test& t) {
   t.back();
 
   t.enter("zoom24");
+  // hint15 was paid on "zoom3": here it stands without its price badge.
+  EXPECT_TRUE(t.shown("hint15"));
+  EXPECT_FALSE(t.shown("hint15/reduced"));
   t.tap("m2zoom24/m2zoom24C");
   EXPECT_TRUE(t.flag("switch_on"));
   t.drag(6, "m2zoom24/m2zoom24D");

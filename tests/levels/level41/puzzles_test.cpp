@@ -250,3 +250,29 @@ TEST_F(Level41Test, DroppedItemOutsideItsTargetGoesHome) {
 
 }  // namespace
 }  // namespace level41_test
+
+namespace level41_test {
+namespace {
+
+TEST_F(Level41Test, InterfaceButtonsReachTheHostAndTheMakersPage) {
+  std::vector<std::string> opened;
+  engine.setLinkOpener([&opened](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  load();
+  tap("linkButton");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+  tap("rateButton");
+  tap("rateButton2");
+  EXPECT_EQ(host.count("rFun"), 2);
+  tap("mcc");
+  EXPECT_EQ(host.count("walkthroughFun 41"), 1);
+  tap("lan_btn");
+  EXPECT_EQ(host.count("main_langfun"), 1);
+  engine.setLinkOpener(nullptr);
+}
+
+}  // namespace
+}  // namespace level41_test
