@@ -1,17 +1,4 @@
-#include <memory>
-
-#include "level_runtime/installed_settings.h"
 #include "level_runtime/module_entry.h"
+#include "levels/level81/level81_definition.h"
 
-namespace {
-
-// Until the level's content lands: its screens over one empty room.
-std::shared_ptr<const level_runtime::LevelDefinition> definition() {
-  static const auto made = std::make_shared<const level_runtime::LevelDefinition>(
-      level_runtime::placeholderLevel(81, "Level 81"));
-  return made;
-}
-
-}  // namespace
-
-QUARROWIN_LEVEL_MODULE(81, definition)
+QUARROWIN_LEVEL_MODULE(81, level81::definition)
