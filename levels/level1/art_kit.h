@@ -6,36 +6,36 @@
 
 #include "engine/canvas.h"
 #include "engine/ui_art.h"
+#include "level_runtime/art_kit.h"
 
 // Small drawing helpers shared by level 1's rooms, close-ups, devices and items.
 namespace level1::kit {
 
-using engine::Canvas;
-using engine::Color;
-using engine::Paint;
-using engine::Point;
-using engine::Rect;
+// The shared drawing core, as members of this kit.
+using level_runtime::kit::Canvas;
+using level_runtime::kit::Color;
+using level_runtime::kit::darker;
+using level_runtime::kit::disc;
+using level_runtime::kit::fill;
+using level_runtime::kit::hgrad;
+using level_runtime::kit::lerp;
+using level_runtime::kit::lighter;
+using level_runtime::kit::line;
+using level_runtime::kit::mix;
+using level_runtime::kit::outline;
+using level_runtime::kit::Paint;
+using level_runtime::kit::Point;
+using level_runtime::kit::polygon;
+using level_runtime::kit::polyline;
+using level_runtime::kit::progress;
+using level_runtime::kit::Rect;
+using level_runtime::kit::rgb;
+using level_runtime::kit::ring;
+using level_runtime::kit::text;
+using level_runtime::kit::vgrad;
 
-inline Color rgb(std::uint32_t v, double a = 1) { return Color::rgb(v, a); }
-Color mix(const Color& a, const Color& b, double t);
-inline Color lighter(const Color& c, double t) { return engine::art::lighter(c, t); }
-inline Color darker(const Color& c, double t) { return engine::art::darker(c, t); }
-
-// Fraction 0..1 of the way from frame `from` to frame `to`.
-double progress(int frame, int from, int to);
-inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
-
-// Filled shapes; a radius rounds the corners.
-void fill(Canvas& c, const Rect& r, const Paint& paint, double radius = 0);
-void vgrad(Canvas& c, const Rect& r, const Color& top, const Color& bottom, double radius = 0);
-void hgrad(Canvas& c, const Rect& r, const Color& left, const Color& right, double radius = 0);
-void outline(Canvas& c, const Rect& r, const Color& color, double width, double radius = 0);
-void disc(Canvas& c, Point centre, double r, const Paint& paint);
-void ring(Canvas& c, Point centre, double r, const Color& color, double width);
+// A filled ellipse.
 void ellipse(Canvas& c, const Rect& r, const Paint& paint);
-void line(Canvas& c, Point a, Point b, const Color& color, double width);
-void polygon(Canvas& c, std::initializer_list<Point> points, const Paint& paint);
-void polyline(Canvas& c, std::initializer_list<Point> points, const Color& color, double width);
 
 // A lit sphere.
 void sphere(Canvas& c, Point centre, double r, const Color& base);
@@ -47,9 +47,6 @@ void wood(Canvas& c, const Rect& r, const Color& base, double radius = 4);
 void metal(Canvas& c, const Rect& r, const Color& base, double radius = 6);
 // A keyhole centred on a point.
 void keyhole(Canvas& c, Point centre, double size, const Color& plate);
-// Bold centred text in a box.
-void text(Canvas& c, const std::string& s, const Rect& box, double size, const Color& color,
-          bool bold = true);
 // A picture frame around a rectangle.
 void frame(Canvas& c, const Rect& r, const Color& color, double width = 10);
 // A glow of light.

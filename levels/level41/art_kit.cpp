@@ -9,57 +9,6 @@ namespace {
 constexpr double kTau = 6.283185307179586;
 }
 
-Color mix(const Color& a, const Color& b, double t) {
-  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-          a.a + (b.a - a.a) * t};
-}
-
-double progress(int frame, int from, int to) {
-  if (to <= from) return frame >= to ? 1 : 0;
-  return std::clamp(static_cast<double>(frame - from) / (to - from), 0.0, 1.0);
-}
-
-void fill(Canvas& c, const Rect& r, const Paint& paint, double radius) {
-  c.beginPath();
-  if (radius > 0)
-    c.roundedRect(r, radius);
-  else
-    c.rect(r);
-  c.fill(paint);
-}
-
-void vgrad(Canvas& c, const Rect& r, const Color& top, const Color& bottom, double radius) {
-  fill(c, r, Paint::linear(r.x, r.y, r.x, r.bottom(), {{0, top}, {1, bottom}}), radius);
-}
-
-void outline(Canvas& c, const Rect& r, const Color& color, double width, double radius) {
-  c.beginPath();
-  if (radius > 0)
-    c.roundedRect(r, radius);
-  else
-    c.rect(r);
-  c.stroke(color, width);
-}
-
-void disc(Canvas& c, Point centre, double r, const Paint& paint) {
-  c.beginPath();
-  c.arc(centre.x, centre.y, r, 0, kTau);
-  c.fill(paint);
-}
-
-void ring(Canvas& c, Point centre, double r, const Color& color, double width) {
-  c.beginPath();
-  c.arc(centre.x, centre.y, r, 0, kTau);
-  c.stroke(color, width);
-}
-
-void line(Canvas& c, Point a, Point b, const Color& color, double width) {
-  c.beginPath();
-  c.moveTo(a.x, a.y);
-  c.lineTo(b.x, b.y);
-  c.stroke(color, width);
-}
-
 namespace {
 void path(Canvas& c, std::initializer_list<Point> points) {
   c.beginPath();
@@ -75,27 +24,10 @@ void path(Canvas& c, std::initializer_list<Point> points) {
 }
 }  // namespace
 
-void polygon(Canvas& c, std::initializer_list<Point> points, const Paint& paint) {
-  path(c, points);
-  c.fill(paint);
-}
-
 void polygonStroke(Canvas& c, std::initializer_list<Point> points, const Color& color,
                    double width) {
   path(c, points);
   c.stroke(color, width);
-}
-
-void text(Canvas& c, const std::string& s, const Rect& box, double size, const Color& color,
-          bool bold) {
-  engine::TextStyle style;
-  style.size = size;
-  style.bold = bold;
-  style.color = color;
-  style.align = engine::TextAlign::Center;
-  style.verticalCenter = true;
-  style.wrap = false;
-  c.drawText(s, style, box);
 }
 
 void glow(Canvas& c, Point centre, double r, const Color& color) {

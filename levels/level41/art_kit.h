@@ -6,34 +6,36 @@
 
 #include "engine/canvas.h"
 #include "engine/ui_art.h"
+#include "level_runtime/art_kit.h"
 
 // Drawing helpers shared by level 41's rooms, devices, clues and items.
 namespace level41::kit {
 
-using engine::Canvas;
-using engine::Color;
-using engine::Paint;
-using engine::Point;
-using engine::Rect;
+// The shared drawing core, as members of this kit.
+using level_runtime::kit::Canvas;
+using level_runtime::kit::Color;
+using level_runtime::kit::darker;
+using level_runtime::kit::disc;
+using level_runtime::kit::fill;
+using level_runtime::kit::hgrad;
+using level_runtime::kit::lerp;
+using level_runtime::kit::lighter;
+using level_runtime::kit::line;
+using level_runtime::kit::mix;
+using level_runtime::kit::outline;
+using level_runtime::kit::Paint;
+using level_runtime::kit::Point;
+using level_runtime::kit::polygon;
+using level_runtime::kit::polyline;
+using level_runtime::kit::progress;
+using level_runtime::kit::Rect;
+using level_runtime::kit::rgb;
+using level_runtime::kit::ring;
+using level_runtime::kit::text;
+using level_runtime::kit::vgrad;
 
-inline Color rgb(std::uint32_t v, double a = 1) { return Color::rgb(v, a); }
-Color mix(const Color& a, const Color& b, double t);
-inline Color lighter(const Color& c, double t) { return engine::art::lighter(c, t); }
-inline Color darker(const Color& c, double t) { return engine::art::darker(c, t); }
-// Fraction 0..1 of the way from frame `from` to frame `to`.
-double progress(int frame, int from, int to);
-
-void fill(Canvas& c, const Rect& r, const Paint& paint, double radius = 0);
-void vgrad(Canvas& c, const Rect& r, const Color& top, const Color& bottom, double radius = 0);
-void outline(Canvas& c, const Rect& r, const Color& color, double width, double radius = 0);
-void disc(Canvas& c, Point centre, double r, const Paint& paint);
-void ring(Canvas& c, Point centre, double r, const Color& color, double width);
-void line(Canvas& c, Point a, Point b, const Color& color, double width);
-void polygon(Canvas& c, std::initializer_list<Point> points, const Paint& paint);
 void polygonStroke(Canvas& c, std::initializer_list<Point> points, const Color& color,
                    double width);
-void text(Canvas& c, const std::string& s, const Rect& box, double size, const Color& color,
-          bool bold = true);
 void glow(Canvas& c, Point centre, double r, const Color& color);
 void shadow(Canvas& c, const Rect& r, double alpha = 0.3);
 
