@@ -7,6 +7,7 @@
 #include "host/promotion_wiring/new_game_panel.h"
 #include "host/promotion_wiring/new_game_promotion.h"
 #include "host/promotion_wiring/update_notice.h"
+#include "host/screens/more_games_panel.h"
 #include "host/screens/page_controls.h"
 #include "host/widgets.h"
 
@@ -75,43 +76,9 @@ std::shared_ptr<engine::Clip> makeLevelSelect(HostShell& host) {
   // 5. The more-games panel, hidden.
   auto more = ui::button({20, 700, 220, 64}, art::palette::blue, "title_more_games", lang, 22);
   ui::addNamed(*page, "mcmorebtn", more);
-  auto caption =
-      ui::text("title_recommend", lang, {40, 150, 400, 50}, ui::textStyle(28, art::palette::gold));
-  ui::addNamed(*page, "recommendbtn", caption);
-  auto panel = ui::paintedClip({40, 200, 400, 380}, 1, [](Canvas& c, const engine::Clip& s) {
-    art::roundedPanel(c, s.artRect(), art::palette::paper, art::palette::wood, 22);
-  });
-  const Color tiles[] = {art::palette::green, art::palette::red,  art::palette::blue,
-                         art::palette::gold,  art::palette::wood, Color::rgb(0x7b4fa0)};
-  for (int i = 1; i <= 6; ++i) {
-    double x = 24 + ((i - 1) % 2) * 184.0, y = 22 + ((i - 1) / 2) * 116.0;
-    Color tone = tiles[i - 1];
-    auto link = ui::paintedClip({x, y, 168, 100}, 1, [tone](Canvas& c, const engine::Clip& s) {
-      art::glossyButton(c, s.artRect(), tone, 14);
-      art::star(c, {84, 50}, 26, art::palette::white);
-    });
-    link->handCursor = true;
-    link->on(EventType::Click, "link",
-             [&host, i](engine::Event&) { host.moreGamesLinkClicked(i, true); });
-    ui::addNamed(*panel, numbered("i", i), link);
-  }
-  ui::addNamed(*page, "panel1", panel);
-  auto close = ui::paintedClip({412, 180, 56, 56}, 1, [](Canvas& c, const engine::Clip& s) {
-    art::closeCross(c, s.artRect());
-  });
-  close->handCursor = true;
-  ui::addNamed(*page, "mcClose1", close);
-
-  std::weak_ptr<engine::DisplayObject> weakPanel = panel, weakClose = close, weakCaption = caption,
-                                       weakMore = more;
-  auto showPanel = [=](bool shown) {
-    for (const auto& weak : {weakPanel, weakClose, weakCaption})
-      if (auto o = weak.lock()) o->visible = shown;
-    if (auto o = weakMore.lock()) o->visible = !shown;
-  };
-  showPanel(false);
-  more->on(EventType::Click, "mcmorebtnfun", [showPanel](engine::Event&) { showPanel(true); });
-  close->on(EventType::Click, "mcClose1fun", [showPanel](engine::Event&) { showPanel(false); });
+  addMoreGamesPanel(host, *page, more,
+                    {"panel1", "mcClose1", "recommendbtn", "i", "mcmorebtnfun", "mcClose1fun", 150,
+                     200, false, true});
 
   // 6. (1.: the how-to panel starts stopped and hidden with its skip button.)
   buildPageControls(host, *page);

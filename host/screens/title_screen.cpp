@@ -6,6 +6,7 @@
 #include "engine/ui_art.h"
 #include "host/host_shell.h"
 #include "host/promotion_wiring/new_game_promotion.h"
+#include "host/screens/more_games_panel.h"
 #include "host/widgets.h"
 
 namespace host {
@@ -88,48 +89,9 @@ std::shared_ptr<engine::Clip> makeTitleScreen(HostShell& host) {
   outNow->handCursor = true;
   ui::addNamed(*page, "outNow_btn", outNow);
 
-  auto caption =
-      ui::text("title_recommend", lang, {40, 132, 400, 50}, ui::textStyle(28, art::palette::gold));
-  ui::addNamed(*page, "recommendbtn2", caption);
-
-  auto panel = ui::paintedClip({40, 186, 400, 390}, 1, [](Canvas& c, const engine::Clip& s) {
-    art::roundedPanel(c, s.artRect(), art::palette::paper, art::palette::wood, 22);
-  });
-  const Color tiles[] = {art::palette::green, art::palette::red,  art::palette::blue,
-                         art::palette::gold,  art::palette::wood, Color::rgb(0x7b4fa0)};
-  for (int i = 1; i <= 6; ++i) {
-    double x = 24 + ((i - 1) % 2) * 184.0, y = 22 + ((i - 1) / 2) * 120.0;
-    Color tone = tiles[i - 1];
-    auto link = ui::paintedClip({x, y, 168, 108}, 1, [tone](Canvas& c, const engine::Clip& s) {
-      art::glossyButton(c, {0, 0, 168, 70}, tone, 14);
-      art::star(c, {84, 35}, 22, art::palette::white);
-    });
-    link->handCursor = true;
-    link->on(EventType::Click, "link",
-             [&host, i](engine::Event&) { host.moreGamesLinkClicked(i, false); });
-    ui::addNamed(*panel, numbered("v", i), link);
-    auto label = ui::text(numbered("title_promo", i), lang, {x, y + 72, 168, 34},
-                          ui::textStyle(18, art::palette::ink));
-    ui::addNamed(*panel, numbered("txt", i), label);
-  }
-  ui::addNamed(*page, "panel2", panel);
-
-  auto close = ui::paintedClip({412, 166, 56, 56}, 1, [](Canvas& c, const engine::Clip& s) {
-    art::closeCross(c, s.artRect());
-  });
-  close->handCursor = true;
-  ui::addNamed(*page, "mcClose12", close);
-
-  std::weak_ptr<engine::DisplayObject> weakPanel = panel, weakClose = close, weakCaption = caption,
-                                       weakMore = more;
-  auto showPanel = [=](bool shown) {
-    for (const auto& weak : {weakPanel, weakClose, weakCaption})
-      if (auto o = weak.lock()) o->visible = shown;
-    if (auto o = weakMore.lock()) o->visible = !shown;
-  };
-  more->on(EventType::Click, "mcmorebtn2fun", [showPanel](engine::Event&) { showPanel(true); });
-  close->on(EventType::Click, "mcClose12fun", [showPanel](engine::Event&) { showPanel(false); });
-  showPanel(false);
+  addMoreGamesPanel(host, *page, more,
+                    {"panel2", "mcClose12", "recommendbtn2", "v", "mcmorebtn2fun", "mcClose12fun",
+                     132, 186, true, false});
   host.promotion().titleEntered(outNow);
   return page;
 }
