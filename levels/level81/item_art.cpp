@@ -279,9 +279,19 @@ void drawItem(Canvas& c, int picture, const Rect& box0) {
     case 24:
       drawCup(c, box, 0, false);
       return;
-    case 25:
-      drawCup(c, box, 1, false);
+    case 25: {
+      // A blue tea cup, full and steaming: the one that is poured.
+      ring(c, u.p(0.76, 0.58), u.s(0.1), rgb(0x2f6fb5), u.s(0.05));
+      polygon(c, {u.p(0.2, 0.42), u.p(0.74, 0.42), u.p(0.64, 0.82), u.p(0.3, 0.82)},
+              Paint::linear(u.x(0.2), 0, u.x(0.74), 0,
+                            {{0, rgb(0x1f4f8a)}, {0.4, rgb(0x5a9ae0)}, {1, rgb(0x1f4f8a)}}));
+      oval(c, u.r(0.2, 0.37, 0.54, 0.1), rgb(0x8a4b1c));
+      oval(c, u.r(0.14, 0.8, 0.66, 0.1), rgb(0xdfe8f4));
+      for (double k : {0.36, 0.5})
+        polyline(c, {u.p(k, 0.32), u.p(k + 0.04, 0.24), u.p(k, 0.16), u.p(k + 0.04, 0.08)},
+                 rgb(0xbbbbbb), u.s(0.025));
       return;
+    }
     default:
       return;
   }

@@ -23,7 +23,11 @@ OvenClip::OvenClip(level_runtime::LevelServices& services, OvenArt art)
   button("red", art.red);
   button("green2", art.green2);
   engine::Rect mouth = art.mouth;
-  place("bhit", 1, kFrames, [mouth] { return engine::make<engine::Shape>(mouth, nullptr); });
+  place("bhit", 1, kFrames, [mouth] {
+    auto hit = engine::make<engine::Shape>(mouth, nullptr);
+    hit->mouseEnabled = false;  // only the dough's drop is tested against it
+    return hit;
+  });
 
   addWork(1, [this] { stage("green1_click", "a2", "green1"); });
   addWork(7, [this] { stage("bowl_hitted", "a3", ""); });

@@ -122,14 +122,14 @@ std::vector<SceneSpec> buildTable() {
     s.world = {lockChild(1)};
     s.hints = {lockHint(5, 1)};
   }
-  add(closeUp("zoom3", "main3")).items = {{2, {130, 386, 70, 70}}};
+  add(closeUp("zoom3", "main3")).items = {{2, {120, 370, 90, 90}}};
   {
     SceneSpec& s = add(closeUp("zoom4", "main1"));
     s.world = {clip("bmc", world::socket4)};
     s.hints = {{6, [](const LevelServices& sv) { return !f(sv, "button_hitted1"); }}};
   }
   add(closeUp("zoom5", "main1")).world = {clip("kmc", world::cupboard5)};
-  add(closeUp("zoom6", "main3")).items = {{6, {106, 220, 120, 170}}};
+  add(closeUp("zoom6", "main3")).items = {{6, {86, 200, 160, 200}}};
   {
     SceneSpec& s = add(closeUp("zoom7", "main2"));
     s.world = {lockChild(2)};
@@ -154,7 +154,7 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom12", "main2"));
     s.clueFlag = "clue_seen5";
-    s.items = {{13, {206, 420, 70, 70}}};
+    s.items = {{13, {196, 408, 90, 90}}};
   }
   {
     SceneSpec& s = add(closeUp("zoom13", "main1"));
@@ -166,9 +166,9 @@ std::vector<SceneSpec> buildTable() {
     s.world = {lockChild(4)};
     s.hints = {lockHint(11, 4)};
   }
-  add(closeUp("zoom15", "main1")).items = {{16, {130, 340, 80, 80}}};
+  add(closeUp("zoom15", "main1")).items = {{16, {116, 320, 100, 100}}};
   add(closeUp("zoom16", "main2")).world = {clip("elephantclip", world::elephant)};
-  add(closeUp("zoom17", "main2")).items = {{17, {130, 340, 80, 80}}};
+  add(closeUp("zoom17", "main2")).items = {{17, {116, 320, 100, 100}}};
   {
     SceneSpec& s = add(closeUp("zoom18", "main3"));
     s.world = {lockChild(7)};
@@ -177,7 +177,7 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom19", "main1"));
     s.world = {clip("bmc", world::oven)};
-    s.items = {{18, {30, 530, 70, 70}}};
+    s.items = {{18, {26, 520, 90, 90}}};
     s.hints = {{13, [](const LevelServices& sv) { return !f(sv, "green2_click"); }}};
   }
   {
@@ -190,7 +190,7 @@ std::vector<SceneSpec> buildTable() {
     s.world = {lockChild(8)};
     s.hints = {lockHint(15, 8)};
   }
-  add(closeUp("zoom22", "main2")).items = {{25, {126, 380, 80, 80}}};
+  add(closeUp("zoom22", "main2")).items = {{25, {111, 360, 110, 110}}};
   {
     SceneSpec& s = add(closeUp("zoom23", "main2"));
     s.world = {lockChild(9)};

@@ -37,7 +37,9 @@ using ClickReveal = HookedClip<ClickRevealClip, ClickRevealMember>;
 // An area that takes a dropped item (or a tap), drawn by the clip around it.
 ChildPlacement hitArea(std::string name, Rect area, int from, int to) {
   return {std::move(name), from, to, [area] {
+            // Only dropped items are tested against it: taps reach what lies below.
             auto s = engine::make<engine::Shape>(area, nullptr);
+            s->mouseEnabled = false;
             return s;
           }};
 }
@@ -491,37 +493,37 @@ Ptr elephant(Services& s) {
   m.totalFrames = 9;
   m.labels = {{"a2", 9}};
   m.button = "elephant";
-  m.buttonArt = {{90, 260, 170, 180}, nothing()};
+  m.buttonArt = {{56, 262, 206, 190}, nothing()};
   m.clickFlag = "elephant_click";
   m.revealFrame = 9;
   m.steps = {lockAt(2, {"slide"}), unlockAt(8)};
   m.art = {{40, 170, 252, 360}, [](engine::Canvas& c, const engine::Clip& self) {
              // The picture on the wall behind the elephant: switch on, then the oven.
-             Rect note{70, 250, 192, 150};
+             Rect note{92, 292, 150, 110};
              fill(c, note, rgb(0xfdf6e3), 6);
              outline(c, note, rgb(0x9a8a66), 2, 6);
-             fill(c, {88, 282, 40, 60}, rgb(0xe8e8e0), 4);
-             outline(c, {88, 282, 40, 60}, rgb(0x555555), 2, 4);
-             fill(c, {100, 288, 16, 24}, rgb(0x3f9b4f), 3);
-             disc(c, {108, 330}, 5, rgb(0x3f9b4f));
-             engine::art::arrow(c, {140, 296, 34, 30}, 1, rgb(0x5a3818));
-             fill(c, {186, 276, 62, 72}, rgb(0x3a3a3a), 6);
-             fill(c, {194, 300, 46, 36}, rgb(0xe07a2a), 4);
-             disc(c, {200, 286}, 4, rgb(0x3f9b4f));
-             disc(c, {214, 286}, 4, rgb(0xc2412d));
-             disc(c, {228, 286}, 4, rgb(0x3f9b4f));
+             fill(c, {104, 316, 32, 50}, rgb(0xe8e8e0), 4);
+             outline(c, {104, 316, 32, 50}, rgb(0x555555), 2, 4);
+             fill(c, {114, 320, 12, 20}, rgb(0x3f9b4f), 3);
+             disc(c, {120, 356}, 4, rgb(0x3f9b4f));
+             engine::art::arrow(c, {142, 328, 26, 24}, 1, rgb(0x5a3818));
+             fill(c, {176, 312, 56, 62}, rgb(0x3a3a3a), 6);
+             fill(c, {183, 334, 42, 32}, rgb(0xe07a2a), 4);
+             disc(c, {190, 322}, 4, rgb(0x3f9b4f));
+             disc(c, {204, 322}, 4, rgb(0xc2412d));
+             disc(c, {218, 322}, 4, rgb(0x3f9b4f));
              // The plinth and the elephant, which slides to the right.
-             fill(c, {50, 440, 232, 30}, rgb(0x8a5a2b), 4);
+             fill(c, {40, 450, 252, 30}, rgb(0x8a5a2b), 4);
              double t = progress(self.currentFrame(), 2, 9);
-             double dx = 150 * t;
+             double dx = 140 * t;
              Color grey = rgb(0x8f96a0);
-             oval(c, {96 + dx, 300, 150, 120}, grey);
-             oval(c, {70 + dx, 290, 70, 70}, lighter(grey, 0.1));
-             oval(c, {96 + dx, 300, 34, 50}, darker(grey, 0.15));
-             line(c, {78 + dx, 340}, {70 + dx, 400}, grey, 16);
-             for (double lx : {112.0, 150.0, 190.0, 222.0})
-               fill(c, {lx + dx, 400, 20, 42}, darker(grey, 0.1), 5);
-             disc(c, {92 + dx, 312}, 4, rgb(0x1a1a1a));
+             oval(c, {86 + dx, 270, 176, 150}, grey);
+             oval(c, {56 + dx, 262, 84, 84}, lighter(grey, 0.1));
+             oval(c, {88 + dx, 276, 40, 60}, darker(grey, 0.15));
+             line(c, {66 + dx, 320}, {58 + dx, 410}, grey, 18);
+             for (double lx : {104.0, 146.0, 196.0, 232.0})
+               fill(c, {lx + dx, 400, 22, 52}, darker(grey, 0.1), 5);
+             disc(c, {80 + dx, 292}, 5, rgb(0x1a1a1a));
            }};
   return engine::make<ClickRevealClip>(s, std::move(m));
 }
@@ -702,9 +704,12 @@ Ptr exitClip(Services& s) {
              if (f < 2) return;
              // Light pours in through the open door and fills the room.
              double t = progress(f, 2, 46);
-             Point door{242, 380};
+             c.save();
+             c.clipRect({0, 110, 332, 610});
+             Point door{170, 270};
              glow(c, door, lerp(60, 520, t), rgb(0xfff6d0, std::min(1.0, 0.4 + t)));
              fill(c, {0, 110, 332, 610}, rgb(0xffffff, t * t * 0.9));
+             c.restore();
            }};
   auto clip = engine::make<RevealClip>(s, std::move(m));
   clip->mouseEnabled = false;
