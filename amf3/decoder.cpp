@@ -224,6 +224,23 @@ class Decoder {
     return objects_.size() - 1;
   }
 
+  // Name-value pairs up to the empty name that ends them: an array's
+  // associative part and an object's dynamic members.
+  bool readKeyedValues(std::vector<std::pair<std::string, Value>>& into, std::size_t depth,
+                       std::size_t& childMax) {
+    for (;;) {
+      std::string key;
+      if (!readString(key)) return false;
+      if (key.empty()) return true;
+      Value v;
+      std::size_t h;
+      if (!charge(sizeof(std::pair<std::string, Value>)) || !readValue(v, depth + 1, h))
+        return false;
+      childMax = std::max(childMax, h);
+      into.emplace_back(std::move(key), std::move(v));
+    }
+  }
+
   bool readArray(Value& out, std::size_t depth, std::size_t& height) {
     std::uint32_t header;
     if (!readU29(header)) return false;
@@ -233,17 +250,7 @@ class Decoder {
     ArrayPtr array = std::make_shared<Array>();
     std::size_t index = registerContainer(Value{array});
     std::size_t childMax = 0;
-    for (;;) {
-      std::string key;
-      if (!readString(key)) return false;
-      if (key.empty()) break;
-      Value v;
-      std::size_t h;
-      if (!charge(sizeof(std::pair<std::string, Value>)) || !readValue(v, depth + 1, h))
-        return false;
-      childMax = std::max(childMax, h);
-      array->associative.emplace_back(std::move(key), std::move(v));
-    }
+    if (!readKeyedValues(array->associative, depth, childMax)) return false;
     // Every element takes at least one byte: a count beyond the data is a lie.
     if (count > remaining()) return fail("array length beyond the end of data");
     if (!charge(std::size_t{count} * sizeof(Value))) return false;
@@ -315,17 +322,7 @@ class Decoder {
       members.emplace_back(std::string(name), std::move(v));
     }
     if (traits.dynamic) {
-      for (;;) {
-        std::string key;
-        if (!readString(key)) return false;
-        if (key.empty()) break;
-        Value v;
-        std::size_t h;
-        if (!charge(sizeof(std::pair<std::string, Value>)) || !readValue(v, depth + 1, h))
-          return false;
-        childMax = std::max(childMax, h);
-        members.emplace_back(std::move(key), std::move(v));
-      }
+      if (!readKeyedValues(members, depth, childMax)) return false;
     }
     object->setMembers(std::move(members));
     out = Value{object};
