@@ -499,6 +499,11 @@ Ptr elephant(Services& s) {
   m.steps = {lockAt(2, {"slide"}), unlockAt(8)};
   m.art = {{40, 170, 252, 360}, [](engine::Canvas& c, const engine::Clip& self) {
              // The picture on the wall behind the elephant: switch on, then the oven.
+             // Drawn small enough for the elephant to hide it whole.
+             c.save();
+             c.translate(110, 296);
+             c.scale(130.0 / 150, 90.0 / 110);
+             c.translate(-92, -292);
              Rect note{92, 292, 150, 110};
              fill(c, note, rgb(0xfdf6e3), 6);
              outline(c, note, rgb(0x9a8a66), 2, 6);
@@ -512,10 +517,11 @@ Ptr elephant(Services& s) {
              disc(c, {190, 322}, 4, rgb(0x3f9b4f));
              disc(c, {204, 322}, 4, rgb(0xc2412d));
              disc(c, {218, 322}, 4, rgb(0x3f9b4f));
+             c.restore();
              // The plinth and the elephant, which slides to the right.
              fill(c, {40, 450, 252, 30}, rgb(0x8a5a2b), 4);
              double t = progress(self.currentFrame(), 2, 9);
-             double dx = 140 * t;
+             double dx = 190 * t;
              Color grey = rgb(0x8f96a0);
              oval(c, {86 + dx, 270, 176, 150}, grey);
              oval(c, {56 + dx, 262, 84, 84}, lighter(grey, 0.1));
