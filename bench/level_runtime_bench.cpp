@@ -33,7 +33,7 @@ class NoHost : public contract::HostShellContract {
 constexpr int kRules = 60;
 
 level_runtime::LevelDefinition crowdedLevel() {
-  auto d = level_runtime::placeholderLevel(1, "bench");
+  auto d = level_runtime::placeholderLevel(1);
   d.itemNames.assign(67, "item");
   level_runtime::SceneDef zoom{"zoom1", 30,      level_runtime::SceneKind::CloseUp,
                                "main1", nullptr, nullptr};

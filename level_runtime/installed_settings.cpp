@@ -49,9 +49,8 @@ LevelDefinition installedLevelSettings(int number) {
   return d;
 }
 
-LevelDefinition placeholderLevel(int number, const std::string& title) {
+LevelDefinition placeholderLevel(int number) {
   LevelDefinition d = installedLevelSettings(number);
-  d.title = title;
   d.itemNames = {""};
   SceneDef room;
   room.label = "main1";

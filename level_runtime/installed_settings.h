@@ -9,7 +9,7 @@ namespace level_runtime {
 // no content yet; any other number gets level 1's template.
 LevelDefinition installedLevelSettings(int number);
 
-// A definition with one empty titled room "main1": the screens work for real.
-LevelDefinition placeholderLevel(int number, const std::string& title);
+// A definition with one empty room "main1": the screens work for real.
+LevelDefinition placeholderLevel(int number);
 
 }  // namespace level_runtime

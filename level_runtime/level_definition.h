@@ -11,6 +11,7 @@
 #include "engine/audio.h"
 #include "engine/canvas.h"
 #include "engine/clip.h"
+#include "engine/localized_text_clip.h"
 #include "level_runtime/text_util.h"
 
 namespace level_runtime {
@@ -134,7 +135,9 @@ using ItemDrawer = std::function<void(engine::Canvas&, int picture, const engine
 // Everything that makes one level: its settings and its content tables.
 struct LevelDefinition {
   int number = 1;
-  std::string title;  // shown on the start screen under the level number
+  // The level's name on the start screen under its number, in the twenty
+  // languages; none shows the number alone.
+  const engine::Translations* title = nullptr;
 
   // Screens.
   int startFrame = 1;

@@ -32,8 +32,7 @@ void LevelController::placeStartScreen() {
   const int f = def_->startFrame;
   place("startBg", f, f, [this]() -> engine::DisplayObjectPtr {
     int n = def_->number;
-    std::string title = def_->title;
-    auto shape = engine::make<engine::Shape>(layout::kStage, [n, title](Canvas& c) {
+    auto shape = engine::make<engine::Shape>(layout::kStage, [n](Canvas& c) {
       drawScreenBackground(c, engine::Color::rgb(0x3b2a4f), engine::Color::rgb(0x120c1c));
       // A door with the level number on it.
       Rect door{150, 110, 180, 280};
@@ -48,11 +47,22 @@ void LevelController::placeStartScreen() {
       c.arc(door.right() - 30, door.center().y, 9, 0, 6.2832);
       c.fill(palette::gold);
       engine::art::badge(c, {door.center().x, door.y + 80}, 46, std::to_string(n), palette::gold);
-      engine::art::label(c, title, {20, 400, 440, 50}, 30, palette::paper);
     });
     shape->mouseEnabled = false;
     return shape;
   });
+  if (const engine::Translations* title = def_->title) {
+    place("levelTitle", f, f, [this, title]() -> engine::DisplayObjectPtr {
+      engine::TextStyle style;
+      style.size = 30;
+      style.bold = true;
+      style.color = palette::paper;
+      style.align = engine::TextAlign::Center;
+      style.verticalCenter = true;
+      return engine::make<engine::LocalizedTextClip>(*title, language(), Rect{20, 400, 440, 50},
+                                                     style);
+    });
+  }
   place("playbtn", f, f, [this] {
     return makeTextButton("start_play", language(), {120, 480, 240, 70}, palette::green);
   });

@@ -216,7 +216,7 @@ std::vector<level_runtime::ExhaustedRule> exhaustedRules() {
 std::shared_ptr<const level_runtime::LevelDefinition> definition() {
   static const std::shared_ptr<const level_runtime::LevelDefinition> made = [] {
     level_runtime::LevelDefinition d = level_runtime::installedLevelSettings(1);
-    d.title = text("level_title")[0];
+    d.title = &text("level_title");
     d.state = stateSchema();
     d.drawItem = drawItem;
     d.itemNames.assign(1, "");

@@ -132,7 +132,7 @@ std::vector<DropRule> dropRules() {
 
 level_runtime::LevelDefinition makeDefinition() {
   level_runtime::LevelDefinition d = level_runtime::installedLevelSettings(41);
-  d.title = "";
+
   d.state = stateSchema();
   d.scenes = sceneDefinitions();
   d.drawItem = drawItem;

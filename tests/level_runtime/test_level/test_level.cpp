@@ -71,7 +71,6 @@ std::shared_ptr<engine::DisplayObject> hint(int n, Rect r) {
 level_runtime::LevelDefinition definition() {
   level_runtime::LevelDefinition d = level_runtime::installedLevelSettings(1);
   d.number = kNumber;
-  d.title = "Test level";
   d.congFrame = 40;
   d.itemNames = {"",      "key",   "lamp", "button1", "button2", "button3",
                  "coin1", "coin2", "box",  "gem",     "weight"};
