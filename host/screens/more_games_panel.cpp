@@ -14,16 +14,16 @@ using engine::EventType;
 
 void addMoreGamesPanel(HostShell& host, engine::DisplayObject& page,
                        const std::shared_ptr<engine::DisplayObject>& openButton,
-                       const MoreGamesPanelSpec& spec) {
+                       const MoreGamesPanelParts& parts) {
   const std::string& lang = host.languge;
-  auto caption = ui::text("title_recommend", lang, {40, spec.captionY, 400, 50},
+  auto caption = ui::text("title_recommend", lang, {40, parts.captionY, 400, 50},
                           ui::textStyle(28, art::palette::gold));
-  ui::addNamed(page, spec.caption, caption);
+  ui::addNamed(page, parts.caption, caption);
 
-  const double pitch = spec.captions ? 120 : 116, tileH = spec.captions ? 108 : 100;
-  const double faceH = spec.captions ? 70 : tileH;
+  const double pitch = parts.captions ? 120 : 116, tileH = parts.captions ? 108 : 100;
+  const double faceH = parts.captions ? 70 : tileH;
   auto panel = ui::paintedClip(
-      {40, spec.panelY, 400, 22 + 3 * pitch + 20}, 1, [](Canvas& c, const engine::Clip& s) {
+      {40, parts.panelY, 400, 22 + 3 * pitch + 20}, 1, [](Canvas& c, const engine::Clip& s) {
         art::roundedPanel(c, s.artRect(), art::palette::paper, art::palette::wood, 22);
       });
   const Color tiles[] = {art::palette::green, art::palette::red,  art::palette::blue,
@@ -38,22 +38,22 @@ void addMoreGamesPanel(HostShell& host, engine::DisplayObject& page,
         });
     link->handCursor = true;
     link->on(EventType::Click, "link",
-             [&host, i, fromLevelSelect = spec.fromLevelSelect](engine::Event&) {
+             [&host, i, fromLevelSelect = parts.fromLevelSelect](engine::Event&) {
                host.moreGamesLinkClicked(i, fromLevelSelect);
              });
-    ui::addNamed(*panel, numbered(spec.buttonPrefix, i), link);
-    if (spec.captions)
+    ui::addNamed(*panel, numbered(parts.buttonPrefix, i), link);
+    if (parts.captions)
       ui::addNamed(*panel, numbered("txt", i),
                    ui::text(numbered("title_promo", i), lang, {x, y + 72, 168, 34},
                             ui::textStyle(18, art::palette::ink)));
   }
-  ui::addNamed(page, spec.panel, panel);
+  ui::addNamed(page, parts.panel, panel);
 
   auto close =
-      ui::paintedClip({412, spec.panelY - 20, 56, 56}, 1,
+      ui::paintedClip({412, parts.panelY - 20, 56, 56}, 1,
                       [](Canvas& c, const engine::Clip& s) { art::closeCross(c, s.artRect()); });
   close->handCursor = true;
-  ui::addNamed(page, spec.close, close);
+  ui::addNamed(page, parts.close, close);
 
   std::weak_ptr<engine::DisplayObject> weakPanel = panel, weakClose = close, weakCaption = caption,
                                        weakOpen = openButton;
@@ -62,9 +62,10 @@ void addMoreGamesPanel(HostShell& host, engine::DisplayObject& page,
       if (auto o = weak.lock()) o->visible = shown;
     if (auto o = weakOpen.lock()) o->visible = !shown;
   };
-  openButton->on(EventType::Click, spec.openHandler,
+  openButton->on(EventType::Click, parts.openHandler,
                  [showPanel](engine::Event&) { showPanel(true); });
-  close->on(EventType::Click, spec.closeHandler, [showPanel](engine::Event&) { showPanel(false); });
+  close->on(EventType::Click, parts.closeHandler,
+            [showPanel](engine::Event&) { showPanel(false); });
   showPanel(false);
 }
 

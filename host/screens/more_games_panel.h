@@ -12,7 +12,7 @@ class HostShell;
 // Where a page's more-games panel stands and what its parts are named: the
 // title's panel2 (buttons v1..v6 with captions txt1..txt6) and the level
 // select's panel1 (buttons i1..i6).
-struct MoreGamesPanelSpec {
+struct MoreGamesPanelParts {
   std::string panel, close, caption, buttonPrefix, openHandler, closeHandler;
   double captionY = 0;
   double panelY = 0;
@@ -25,6 +25,6 @@ struct MoreGamesPanelSpec {
 // does the reverse. Everything starts hidden but the open button.
 void addMoreGamesPanel(HostShell& host, engine::DisplayObject& page,
                        const std::shared_ptr<engine::DisplayObject>& openButton,
-                       const MoreGamesPanelSpec& spec);
+                       const MoreGamesPanelParts& parts);
 
 }  // namespace host
