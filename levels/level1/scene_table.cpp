@@ -442,13 +442,13 @@ int sceneFrame(const std::string& label) {
 
 std::vector<level_runtime::SceneDef> sceneDefinitions() {
   std::vector<level_runtime::SceneDef> defs;
-  for (const SceneSpec& spec : sceneTable()) {
+  for (const SceneSpec& row : sceneTable()) {
     level_runtime::SceneDef d;
-    d.label = spec.label;
-    d.frame = sceneFrame(spec.label);
-    d.kind = spec.kind;
-    d.backTarget = spec.back;
-    const SceneSpec* s = &spec;
+    d.label = row.label;
+    d.frame = sceneFrame(row.label);
+    d.kind = row.kind;
+    d.backTarget = row.back;
+    const SceneSpec* s = &row;
     d.onEnter = [s](level_runtime::LevelController& gm) {
       installHoverLabel(gm);
       for (const std::string& flag : s->seenFlags) gm.setFlag(flag, true);

@@ -153,22 +153,22 @@ void paintWheel(Canvas& c, const engine::Clip& wheel) {
   outline(c, r, rgb(0x0a0a0a), 2, 6);
 }
 
-void paintLock(Canvas& c, const engine::Clip& self, const LockSpec& spec, bool ready) {
-  const Color base = rgb(spec.colour);
+void paintLock(Canvas& c, const engine::Clip& self, const LockSpec& row, bool ready) {
+  const Color base = rgb(row.colour);
   shadow(c, {kBody.x + 10, kBody.bottom() - 14, kBody.w - 20, 30}, 0.4);
   metal(c, kBody, base, 14);
   // The emblem names the clue that opens this lock; the lamp shows whether
   // the lock takes its code yet.
   fill(c, {30, 24, 240, 50}, darker(base, 0.25), 10);
-  emblem(c, spec.emblem, {76, 49}, 19);
+  emblem(c, row.emblem, {76, 49}, 19);
   lamp(c, {232, 49}, 11, ready);
   // The wheels' bed.
-  double width = spec.targets.size() * (kWheelW + 8) - 8;
+  double width = row.targets.size() * (kWheelW + 8) - 8;
   fill(c, {150 - width / 2 - 10, kWheelY - 10, width + 20, kWheelH + 20}, darker(base, 0.4), 10);
   double p = progress(self.currentFrame(), 1, self.totalFrames());
   // The compartment: dark inside, its door swinging open.
   fill(c, kCompartment, rgb(0x1a120c), 8);
-  if (spec.picture == 0) {
+  if (row.picture == 0) {
     // A door latch: the bolt slides back into the box as it opens.
     double boltX = kCompartment.x + 20 + (1 - p) * 90;
     fill(c, {kCompartment.x + 10, 270, 200, 60}, rgb(0x2a211a), 6);
@@ -195,40 +195,40 @@ void paintLock(Canvas& c, const engine::Clip& self, const LockSpec& spec, bool r
 }  // namespace
 
 Ptr lock(Services& s, const std::string& clip) {
-  const LockSpec& spec = lockTable().at(clip);
+  const LockSpec& row = lockTable().at(clip);
   CodeWheelMember m;
   m.level = LevelVariant::Level41;
   m.totalFrames = kFrames;
-  m.outer.targets = spec.targets;
+  m.outer.targets = row.targets;
   m.outer.wheelFrames = kWheelFrames;
-  m.outer.gate = spec.gate;
-  m.outer.solvedFlag = spec.solvedFlag;
-  m.outer.removes = spec.removes;
-  m.outer.solveSound = spec.sound;
+  m.outer.gate = row.gate;
+  m.outer.solvedFlag = row.solvedFlag;
+  m.outer.removes = row.removes;
+  m.outer.solveSound = row.sound;
   m.outer.wheelArt = {{0, 0, kWheelW, kWheelH}, paintWheel};
-  double width = spec.targets.size() * (kWheelW + 8) - 8;
-  for (std::size_t i = 0; i < spec.targets.size(); ++i)
+  double width = row.targets.size() * (kWheelW + 8) - 8;
+  for (std::size_t i = 0; i < row.targets.size(); ++i)
     m.outer.wheelPositions.push_back({150 - width / 2 + i * (kWheelW + 8), kWheelY});
   Services* services = &s;
-  m.art = {kBody, [spec, services](Canvas& c, const engine::Clip& self) {
+  m.art = {kBody, [row, services](Canvas& c, const engine::Clip& self) {
              bool ready = true;
-             for (const auto& f : spec.gate) ready = ready && services->flag(f);
-             paintLock(c, self, spec, ready);
+             for (const auto& f : row.gate) ready = ready && services->flag(f);
+             paintLock(c, self, row, ready);
            }};
   FrameStep end;
   end.frame = kFrames;
   end.stop = true;
   end.unlock = true;
-  end.hideHints = {spec.hint};
-  end.hintScene = spec.scene;
-  if (spec.picture == 0) {
+  end.hideHints = {row.hint};
+  end.hintScene = row.scene;
+  if (row.picture == 0) {
     // The door's latch: while the door is shut, the solved lock leads on to it.
     end.showScene = "zoom18";
     end.showSceneUnless = "door1_open";
   }
   m.steps = {end};
-  if (spec.picture != 0)
-    m.pickups = {obj1Offer(spec.picture, spec.takenFlag, kFrames, {105, 256}, 90)};
+  if (row.picture != 0)
+    m.pickups = {obj1Offer(row.picture, row.takenFlag, kFrames, {105, 256}, 90)};
   auto made = engine::make<CodeWheelPuzzle>(s, std::move(m));
   made->setName(clip);
   return made;

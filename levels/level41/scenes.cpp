@@ -293,11 +293,11 @@ const CloseUp* closeUp(const std::string& label) {
 
 // ---- Close-ups ------------------------------------------------------------------
 
-void closeUpBackground(Canvas& c, const CloseUp& spec) {
+void closeUpBackground(Canvas& c, const CloseUp& row) {
   vgrad(c, {0, 0, kSceneW, kSceneH}, rgb(0x2a221c), rgb(0x120e0a));
   c.save();
   c.translate(kDeviceAt.x, kDeviceAt.y);
-  if (spec.backdrop) spec.backdrop(c);
+  if (row.backdrop) row.backdrop(c);
   c.restore();
   outline(c, {kDeviceAt.x - 4, kDeviceAt.y - 4, 308, 448}, rgb(0x8a6a44), 4, 10);
 }
@@ -324,13 +324,13 @@ Ptr skipButton(const std::string& language) {
   return button;
 }
 
-SceneDef closeUpScene(const CloseUp& spec) {
+SceneDef closeUpScene(const CloseUp& row) {
   SceneDef d;
-  d.label = spec.label;
-  d.frame = sceneFrame(spec.label);
+  d.label = row.label;
+  d.frame = sceneFrame(row.label);
   d.kind = SceneKind::CloseUp;
-  d.backTarget = spec.back;
-  const CloseUp* s = &spec;
+  d.backTarget = row.back;
+  const CloseUp* s = &row;
   d.onEnter = [s](LevelController& gm) {
     for (const std::string& flag : s->seenFlags) gm.setFlag(flag, true);
     for (const Hint& h : s->hints) gm.armHint(h.number, h.visible(gm));
@@ -403,23 +403,23 @@ void alcove(Canvas& c, const engine::Rect& r) {
 // The miniature of a close-up, from the same device and backdrop.
 void addMiniature(engine::Clip& scene, const std::shared_ptr<MiniatureServices>& services,
                   const Spot& spot, LevelController& gm) {
-  const CloseUp* spec = closeUp(spot.label);
-  if (!spec) return;
+  const CloseUp* row = closeUp(spot.label);
+  if (!row) return;
   const double scale = std::min((spot.cell.w - 10) / 300, (spot.cell.h - 10) / 440);
   const engine::Point at{spot.cell.x + (spot.cell.w - 300 * scale) / 2,
                          spot.cell.y + (spot.cell.h - 440 * scale) / 2};
-  if (spec->backdrop) {
-    auto back = engine::make<engine::Shape>(spot.cell, [spec, at, scale](Canvas& c) {
+  if (row->backdrop) {
+    auto back = engine::make<engine::Shape>(spot.cell, [row, at, scale](Canvas& c) {
       c.save();
       c.translate(at.x, at.y);
       c.scale(scale, scale);
-      spec->backdrop(c);
+      row->backdrop(c);
       c.restore();
     });
     back->mouseEnabled = false;
     scene.addChild(back);
   }
-  DeviceFactory make = spec->device;
+  DeviceFactory make = row->device;
   if (spot.label == "zoom18")
     make = [](Services& s) { return devices::roomDoor(s, true); };
   else if (spot.label == "zoom33")
