@@ -14,35 +14,12 @@ Color withAlpha(Color c, double a) {
   return c;
 }
 
-double progress(int frame, int from, int to) {
-  if (to <= from) return frame >= to ? 1 : 0;
-  return std::clamp(static_cast<double>(frame - from) / (to - from), 0.0, 1.0);
-}
-
-void fill(Canvas& c, const Rect& r, const Paint& paint, double radius) {
-  c.beginPath();
-  if (radius > 0)
-    c.roundedRect(r, radius);
-  else
-    c.rect(r);
-  c.fill(paint);
-}
-
 void vgrad(Canvas& c, const Rect& r, const Color& top, const Color& bottom, double radius) {
   fill(c, r, Paint::linear(0, r.y, 0, r.bottom(), {{0, top}, {1, bottom}}), radius);
 }
 
 void hgrad(Canvas& c, const Rect& r, const Color& left, const Color& right, double radius) {
   fill(c, r, Paint::linear(r.x, 0, r.right(), 0, {{0, left}, {1, right}}), radius);
-}
-
-void outline(Canvas& c, const Rect& r, const Color& color, double width, double radius) {
-  c.beginPath();
-  if (radius > 0)
-    c.roundedRect(r, radius);
-  else
-    c.rect(r);
-  c.stroke(color, width);
 }
 
 void disc(Canvas& c, Point p, double r, const Paint& paint) {
@@ -63,56 +40,11 @@ void oval(Canvas& c, const Rect& r, const Paint& paint) {
   c.fill(paint);
 }
 
-void line(Canvas& c, Point a, Point b, const Color& color, double width) {
-  c.beginPath();
-  c.moveTo(a.x, a.y);
-  c.lineTo(b.x, b.y);
-  c.stroke(color, width);
-}
-
-void polygon(Canvas& c, std::initializer_list<Point> points, const Paint& paint) {
-  c.beginPath();
-  bool first = true;
-  for (Point p : points) {
-    if (first)
-      c.moveTo(p.x, p.y);
-    else
-      c.lineTo(p.x, p.y);
-    first = false;
-  }
-  c.closePath();
-  c.fill(paint);
-}
-
-void polyline(Canvas& c, std::initializer_list<Point> points, const Color& color, double width) {
-  c.beginPath();
-  bool first = true;
-  for (Point p : points) {
-    if (first)
-      c.moveTo(p.x, p.y);
-    else
-      c.lineTo(p.x, p.y);
-    first = false;
-  }
-  c.stroke(color, width);
-}
-
 void arcLine(Canvas& c, Point p, double r, double a0, double a1, const Color& color, double width) {
   c.beginPath();
   c.moveTo(p.x + r * std::cos(a0), p.y + r * std::sin(a0));
   c.arc(p.x, p.y, r, a0, a1);
   c.stroke(color, width);
-}
-
-void text(Canvas& c, const std::string& s, const Rect& box, double size, const Color& color) {
-  engine::TextStyle style;
-  style.size = size;
-  style.bold = true;
-  style.color = color;
-  style.align = engine::TextAlign::Center;
-  style.verticalCenter = true;
-  style.wrap = false;
-  c.drawText(s, style, box);
 }
 
 void sphere(Canvas& c, Point p, double r, const Color& base) {
