@@ -276,13 +276,13 @@ class DownloadFailures : public HostFixture {
     EXPECT_FALSE(shown("loadTxt"));
   }
   // One attempt that fails; a stalled one is given up only when the clock has run long enough.
-  void failOnce(bool stalls) {
+  // `attempt` counts from 1: the tap that began it may already have sent the request.
+  void failOnce(bool stalls, int attempt) {
     if (!stalls) {
       runNetwork(500);
       return;
     }
-    const int before = storage_->server.requestCount(kModulePath);
-    for (int i = 0; i < 500 && storage_->server.requestCount(kModulePath) == before; ++i) {
+    for (int i = 0; i < 500 && storage_->server.requestCount(kModulePath) < attempt; ++i) {
       fetcher_->waitForActivity(20);
       engine_->advanceBy(42);
     }
@@ -313,7 +313,7 @@ TEST_P(DownloadFailure, ShowsTheRetryAndLoadsOnceTheStorageIsMended) {
   EXPECT_EQ(host_->urlstr, address);
   ASSERT_EQ(adverts_->interstitials.size(), 1u);
 
-  failOnce(c.stalls);
+  failOnce(c.stalls, 1);
   expectFailed();
 
   // Still broken: the retry fails the same way and binds the button again.
@@ -322,7 +322,7 @@ TEST_P(DownloadFailure, ShowsTheRetryAndLoadsOnceTheStorageIsMended) {
     EXPECT_FALSE(settled()) << "the stalled retry cannot have ended yet";
   }
   expectLoadingUnlessSettled();
-  failOnce(c.stalls);
+  failOnce(c.stalls, 2);
   expectFailed();
 
   c.mendStorage(*storage_);
