@@ -360,7 +360,9 @@ TEST_F(DownloadFailures, ProgressBarFollowsTheBody) {
     chooseLevel7();
     EXPECT_TRUE(shown("LoaderBar"));
     EXPECT_FALSE(shown("LoaderBar1"));
-    EXPECT_EQ(progressFrame(), 1);
+    // The tap runs frames, so the first chunk, sent at once, may already be in.
+    const int atTap = progressFrame();
+    EXPECT_TRUE(atTap == 1 || (announced ? atTap < 100 : atTap == 100)) << atTap;
 
     std::vector<int> frames;  // each frame shown while the level was not loaded yet
     for (int i = 0; i < 500 && !settled(); ++i) {
@@ -372,6 +374,7 @@ TEST_F(DownloadFailures, ProgressBarFollowsTheBody) {
     ASSERT_EQ(host_->loadedLevelNumber(), 7);
     EXPECT_EQ(progressFrame(), 100);
     EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end())) << ::testing::PrintToString(frames);
+    EXPECT_TRUE(frames.empty() || frames.front() >= atTap) << ::testing::PrintToString(frames);
     if (announced) {
       EXPECT_GE(std::count_if(frames.begin(), frames.end(), [](int f) { return f > 1 && f < 100; }),
                 3)
