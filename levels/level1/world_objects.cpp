@@ -172,6 +172,19 @@ PickupOffer offer(std::string child, int frame, int picture, double size, Point 
   return o;
 }
 
+// A thing an item dropped on it opens: it plays from frame 2 to `total`, the
+// player held off until the frame before the end, where these hints go.
+Ptr openedByDrop(Services& s, int total, const char* trigger, std::vector<int> hideHints,
+                 std::vector<PickupOffer> pickups, ClipArt art) {
+  level_runtime::RevealMember m;
+  m.totalFrames = total;
+  m.trigger = {trigger};
+  m.steps = {lockAt(2), unlockAt(total - 1, std::move(hideHints)), stopAt(total)};
+  m.pickups = std::move(pickups);
+  m.art = std::move(art);
+  return made<level_runtime::RevealClip>(s, std::move(m));
+}
+
 Ptr pickup(Services& s, int picture, double size) {
   level_runtime::PickupMember m;
   m.item = item(picture, size);
@@ -281,23 +294,14 @@ Ptr lock1(Services& s) {
 }
 
 Ptr lampCupboard(Services& s) {
-  level_runtime::RevealMember m;
-  m.totalFrames = 27;
-  m.trigger = {"i11_Hit"};
-  m.steps = {lockAt(2), unlockAt(26), stopAt(27)};
-  m.pickups = {offer("mc", 27, 14, 110, {64, 84}, "mc1")};
-  m.art = {{0, 0, 240, 340}, art::cupboardDoor()};
-  return made<level_runtime::RevealClip>(s, std::move(m));
+  return openedByDrop(s, 27, "i11_Hit", {}, {offer("mc", 27, 14, 110, {64, 84}, "mc1")},
+                      {{0, 0, 240, 340}, art::cupboardDoor()});
 }
 
 Ptr silverChest(Services& s) {
-  level_runtime::RevealMember m;
-  m.totalFrames = 25;
-  m.trigger = {"i12_Hit"};
-  m.steps = {lockAt(2), unlockAt(24), stopAt(25)};
-  m.pickups = {offer("mc", 25, 30, 70, {50, 92}), offer("mc2", 25, 33, 66, {164, 94})};
-  m.art = {{0, 0, 280, 260}, art::silverChest()};
-  return made<level_runtime::RevealClip>(s, std::move(m));
+  return openedByDrop(s, 25, "i12_Hit", {},
+                      {offer("mc", 25, 30, 70, {50, 92}), offer("mc2", 25, 33, 66, {164, 94})},
+                      {{0, 0, 280, 260}, art::silverChest()});
 }
 
 Ptr lock2(Services& s, bool twin) {
@@ -381,13 +385,8 @@ Ptr buttonPanel(Services& s) {
 }
 
 Ptr clayJar(Services& s) {
-  level_runtime::RevealMember m;
-  m.totalFrames = 38;
-  m.trigger = {"i10_Hit"};
-  m.steps = {lockAt(2), unlockAt(37, {18}), stopAt(38)};
-  m.pickups = {offer("mc", 38, 18, 90, {56, 250})};
-  m.art = {{0, 0, 200, 360}, art::clayJar()};
-  return made<level_runtime::RevealClip>(s, std::move(m));
+  return openedByDrop(s, 38, "i10_Hit", {18}, {offer("mc", 38, 18, 90, {56, 250})},
+                      {{0, 0, 200, 360}, art::clayJar()});
 }
 
 Ptr lock6(Services& s) {
@@ -493,12 +492,7 @@ Ptr vaseTable(Services& s) {
 }
 
 Ptr ironPanel(Services& s) {
-  level_runtime::RevealMember m;
-  m.totalFrames = 25;
-  m.trigger = {"i13_Hit"};
-  m.steps = {lockAt(2), unlockAt(24), stopAt(25)};
-  m.art = {{0, 0, 220, 300}, art::ironPanel()};
-  return made<level_runtime::RevealClip>(s, std::move(m));
+  return openedByDrop(s, 25, "i13_Hit", {}, {}, {{0, 0, 220, 300}, art::ironPanel()});
 }
 
 Ptr lock7(Services& s) {
@@ -556,13 +550,8 @@ Ptr swapBoard(Services& s) {
 }
 
 Ptr soilBed(Services& s) {
-  level_runtime::RevealMember m;
-  m.totalFrames = 45;
-  m.trigger = {"i21_Hit"};
-  m.steps = {lockAt(2), unlockAt(44, {5}), stopAt(45)};
-  m.pickups = {offer("mc", 45, 32, 90, {96, 160})};
-  m.art = {{0, 0, 280, 300}, art::soilBed()};
-  return made<level_runtime::RevealClip>(s, std::move(m));
+  return openedByDrop(s, 45, "i21_Hit", {5}, {offer("mc", 45, 32, 90, {96, 160})},
+                      {{0, 0, 280, 300}, art::soilBed()});
 }
 
 // ---- Room 3 -------------------------------------------------------------------
