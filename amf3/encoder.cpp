@@ -262,9 +262,12 @@ class Encoder {
       for (const auto& name : object.sealedNames)
         if (!writeString(name)) return false;
     }
+    static const Value kMissing;  // a sealed member the record lacks reads as undefined
     for (const auto& name : object.sealedNames) {
       const Value* v = object.get(name);
-      if (!writeValue(v ? *v : Value{}, depth + 1, h)) return false;
+      // Both sides lvalues: the text table keeps views into the written value,
+      // so it must be the record's own, never a temporary copy.
+      if (!writeValue(v ? *v : kMissing, depth + 1, h)) return false;
       childMax = std::max(childMax, h);
     }
     if (dynamic) {

@@ -13,6 +13,20 @@ namespace {
 using test::hex;
 using test::toHex;
 
+// A text written as a sealed member's value is referenced by a later equal
+// text: the text table must point into the record itself (a temporary copy
+// would leave it pointing at freed memory, found by fuzzing).
+TEST(Amf3References, TextOfASealedMemberIsReferencedLater) {
+  auto record = makeObject();
+  record->sealedNames = {"a"};
+  record->set("a", "xy");
+  record->set("b", "xy");
+  EXPECT_EQ(toHex(encode(Value(record))), "0A 1B 01 03 61 06 05 78 79 03 62 06 02 01");
+  DecodeResult back = decode(hex("0A 1B 01 03 61 06 05 78 79 03 62 06 02 01"));
+  ASSERT_TRUE(back.ok()) << back.error;
+  EXPECT_EQ(back.value.asObject()->value("b").asString(), "xy");
+}
+
 TEST(Amf3Cycles, RecordHoldingItselfIsTheSameRecord) {
   // {"self": <reference 0>}: the record refers to itself while it is being read.
   DecodeResult r = decode(hex("0A 0B 01 09 73 65 6C 66 0A 00 01"));
