@@ -294,25 +294,25 @@ engine::DisplayObjectPtr lyingItem(const LyingItem& item, bool takeable) {
   return clip;
 }
 
-engine::DisplayObjectPtr content(const SceneSpec& spec, LevelController& c) {
+engine::DisplayObjectPtr content(const SceneSpec& row, LevelController& c) {
   auto root = engine::make<engine::DisplayObject>();
-  const std::string label = spec.label;
-  const SceneKind kind = spec.kind;
+  const std::string label = row.label;
+  const SceneKind kind = row.kind;
   auto back = engine::make<engine::Shape>(
       level_runtime::layout::kSceneArea,
       [label, kind](engine::Canvas& canvas) { drawBackdrop(canvas, label, kind); });
   back->setName("backdrop");
   back->mouseEnabled = false;
   root->addChild(back);
-  for (const NavButton& b : spec.nav) root->addChild(navButton(b));
-  for (const LyingItem& item : spec.items)
-    root->addChild(lyingItem(item, spec.kind != SceneKind::Room));
-  for (const WorldChild& w : spec.world) {
+  for (const NavButton& b : row.nav) root->addChild(navButton(b));
+  for (const LyingItem& item : row.items)
+    root->addChild(lyingItem(item, row.kind != SceneKind::Room));
+  for (const WorldChild& w : row.world) {
     auto made = w.make(c);
     made->setName(w.name);
     root->addChild(made);
   }
-  for (const HintSpec& h : spec.hints) root->addChild(hintIcon(h.number, c.language()));
+  for (const HintSpec& h : row.hints) root->addChild(hintIcon(h.number, c.language()));
   return root;
 }
 
@@ -335,21 +335,21 @@ void armTake(LevelController& c, int picture) {
            });
 }
 
-void enter(const SceneSpec& spec, LevelController& c) {
-  if (!spec.clueFlag.empty()) c.setFlag(spec.clueFlag, true);
-  if (spec.label == "iner4")
+void enter(const SceneSpec& row, LevelController& c) {
+  if (!row.clueFlag.empty()) c.setFlag(row.clueFlag, true);
+  if (row.label == "iner4")
     for (int n = 1; n <= 4; ++n)
       if (auto* s = c.sceneObject(numbered("s", n)))
         s->visible = c.flag(numbered("sharpner_taken", n));
-  for (const LyingItem& item : spec.items) {
-    if (spec.kind == SceneKind::Room) {
+  for (const LyingItem& item : row.items) {
+    if (row.kind == SceneKind::Room) {
       if (auto* o = c.sceneObject(numbered("pt", item.picture)))
         o->visible = !c.flag(takenFlags()[static_cast<std::size_t>(item.picture)]);
     } else {
       armTake(c, item.picture);
     }
   }
-  for (const HintSpec& h : spec.hints) c.armHint(h.number, h.visible(c));
+  for (const HintSpec& h : row.hints) c.armHint(h.number, h.visible(c));
 }
 
 }  // namespace
@@ -375,13 +375,13 @@ int sceneFrame(const std::string& label) {
 
 std::vector<level_runtime::SceneDef> sceneDefinitions() {
   std::vector<level_runtime::SceneDef> out;
-  for (const SceneSpec& spec : sceneTable()) {
+  for (const SceneSpec& row : sceneTable()) {
     level_runtime::SceneDef d;
-    d.label = spec.label;
-    d.frame = sceneFrame(spec.label);
-    d.kind = spec.kind;
-    d.backTarget = spec.back;
-    const SceneSpec* s = &spec;
+    d.label = row.label;
+    d.frame = sceneFrame(row.label);
+    d.kind = row.kind;
+    d.backTarget = row.back;
+    const SceneSpec* s = &row;
     d.onEnter = [s](LevelController& c) { enter(*s, c); };
     d.content = [s](LevelController& c) { return content(*s, c); };
     out.push_back(std::move(d));

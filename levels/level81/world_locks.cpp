@@ -94,25 +94,25 @@ engine::Clip::Painter wheelPainter(Glyphs glyphs, Rect area) {
   };
 }
 
-engine::Clip::Painter lockPainter(LockSpec spec) {
-  return [spec](engine::Canvas& c, const engine::Clip& self) {
+engine::Clip::Painter lockPainter(LockSpec row) {
+  return [row](engine::Canvas& c, const engine::Clip& self) {
     shadow(c, {kBox.x - 10, kBox.bottom() - 18, kBox.w + 20, 40}, 0.4);
-    metal(c, kBox, spec.body, 14);
+    metal(c, kBox, row.body, 14);
     // The plate the wheels sit on.
-    fill(c, {kBox.x + 14, kBox.y + 16, kBox.w - 28, 92}, darker(spec.body, 0.45), 10);
-    outline(c, {kBox.x + 14, kBox.y + 16, kBox.w - 28, 92}, lighter(spec.body, 0.3), 2, 10);
-    double t = progress(self.currentFrame(), 2, spec.unlock);
+    fill(c, {kBox.x + 14, kBox.y + 16, kBox.w - 28, 92}, darker(row.body, 0.45), 10);
+    outline(c, {kBox.x + 14, kBox.y + 16, kBox.w - 28, 92}, lighter(row.body, 0.3), 2, 10);
+    double t = progress(self.currentFrame(), 2, row.unlock);
     hollow(c, kCompartment, 8);
-    if (spec.drawer) {
+    if (row.drawer) {
       // A cover sliding up into the box.
       Rect cover{kCompartment.x, kCompartment.y, kCompartment.w, kCompartment.h * (1 - t)};
       if (cover.h > 1) {
-        vgrad(c, cover, lighter(spec.body, 0.15), darker(spec.body, 0.2), 6);
+        vgrad(c, cover, lighter(row.body, 0.15), darker(row.body, 0.2), 6);
         for (double y = cover.y + 18; y < cover.bottom() - 6; y += 22)
-          line(c, {cover.x + 12, y}, {cover.right() - 12, y}, darker(spec.body, 0.4), 2);
+          line(c, {cover.x + 12, y}, {cover.right() - 12, y}, darker(row.body, 0.4), 2);
       }
     } else {
-      swingDoor(c, kCompartment, t, lighter(spec.body, 0.1));
+      swingDoor(c, kCompartment, t, lighter(row.body, 0.1));
       if (t < 0.05) {
         fill(c, {kCompartment.right() - 30, kCompartment.center().y - 22, 12, 44}, rgb(0xd8c070),
              5);
@@ -230,32 +230,32 @@ Ptr slidingTiles(Services& services) {
 
 Ptr lock(Services& services, int number) {
   if (number == 6) return slidingTiles(services);
-  LockSpec spec = specOf(number);
+  LockSpec row = specOf(number);
   CodeWheelMember m;
   m.level = LevelVariant::Level81;
-  m.totalFrames = spec.total;
+  m.totalFrames = row.total;
   m.outer.prefix = "N";
-  m.outer.targets = spec.targets;
-  m.outer.wheelFrames = spec.wheelFrames;
-  m.outer.gate = {spec.gate};
+  m.outer.targets = row.targets;
+  m.outer.wheelFrames = row.wheelFrames;
+  m.outer.gate = {row.gate};
   m.outer.solvedFlag = level_runtime::numbered("puzzlesolved", number);
-  m.outer.removes = spec.removes;
+  m.outer.removes = row.removes;
   const double w = 46, h = 64, gap = 8;
-  double rowWidth = spec.targets.size() * w + (spec.targets.size() - 1) * gap;
-  m.outer.wheelArt = {{0, 0, w, h}, wheelPainter(spec.glyphs, {0, 0, w, h})};
-  for (std::size_t i = 0; i < spec.targets.size(); ++i)
+  double rowWidth = row.targets.size() * w + (row.targets.size() - 1) * gap;
+  m.outer.wheelArt = {{0, 0, w, h}, wheelPainter(row.glyphs, {0, 0, w, h})};
+  for (std::size_t i = 0; i < row.targets.size(); ++i)
     m.outer.wheelPositions.push_back(
         {kBox.center().x - rowWidth / 2 + static_cast<double>(i) * (w + gap), kBox.y + 30});
-  m.steps = {steps::lockAt(2), steps::soundAt(spec.soundFrame, spec.sound),
-             steps::unlockAt(spec.unlock, {spec.hint})};
-  const std::size_t n = spec.gives.size();
+  m.steps = {steps::lockAt(2), steps::soundAt(row.soundFrame, row.sound),
+             steps::unlockAt(row.unlock, {row.hint})};
+  const std::size_t n = row.gives.size();
   for (std::size_t i = 0; i < n; ++i) {
     double size = n == 1 ? 110 : 84;
     double cx = kCompartment.center().x + (n == 1 ? 0 : (i == 0 ? -46.0 : 46.0));
-    m.pickups.push_back(offer(spec.gives[i], spec.total,
+    m.pickups.push_back(offer(row.gives[i], row.total,
                               {cx - size / 2, kCompartment.center().y - size / 2, size, size}));
   }
-  m.art = {kBox, lockPainter(spec)};
+  m.art = {kBox, lockPainter(row)};
   return engine::make<WheelLock>(services, std::move(m));
 }
 
