@@ -3,23 +3,7 @@
 # target built with the main compiler, replaying the seed corpus.
 set(amf3_seed_corpus ${CMAKE_CURRENT_LIST_DIR}/corpus/amf3)
 
-find_program(QUARROWIN_CLANGXX NAMES clang++ clang++-14)
-set(amf3_libfuzzer OFF)
-if(QUARROWIN_CLANGXX)
-  # Only use clang when it can really link a fuzzer (libFuzzer's runtime is a separate package).
-  set(probe_dir ${CMAKE_CURRENT_BINARY_DIR}/amf3_fuzz_probe)
-  file(MAKE_DIRECTORY ${probe_dir})
-  file(WRITE ${probe_dir}/probe.cpp
-       "#include <cstddef>\n#include <cstdint>\nextern \"C\" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }\n")
-  execute_process(
-    COMMAND ${QUARROWIN_CLANGXX} -fsanitize=fuzzer,address,undefined ${probe_dir}/probe.cpp -o ${probe_dir}/probe
-    RESULT_VARIABLE probe_result OUTPUT_QUIET ERROR_QUIET)
-  if(probe_result EQUAL 0)
-    set(amf3_libfuzzer ON)
-  endif()
-endif()
-
-if(amf3_libfuzzer)
+if(QUARROWIN_LIBFUZZER)
   include(ExternalProject)
   set(amf3_fuzz_dir ${CMAKE_CURRENT_BINARY_DIR}/amf3_fuzz)
   ExternalProject_Add(quarrowin_amf3_decode_fuzz

@@ -4,24 +4,7 @@
 # test. Without: the same targets built with the main compiler, replaying the seeds.
 set(feeds_seed_corpus ${CMAKE_CURRENT_LIST_DIR}/corpus/feeds)
 
-find_program(QUARROWIN_CLANGXX NAMES clang++ clang++-14)
-set(feeds_libfuzzer OFF)
-if(QUARROWIN_CLANGXX)
-  # Only use clang when it can really link a fuzzer (libFuzzer's runtime is a separate package).
-  set(feeds_probe_dir ${CMAKE_CURRENT_BINARY_DIR}/feeds_fuzz_probe)
-  file(MAKE_DIRECTORY ${feeds_probe_dir})
-  file(WRITE ${feeds_probe_dir}/probe.cpp
-       "#include <cstddef>\n#include <cstdint>\nextern \"C\" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }\n")
-  execute_process(
-    COMMAND ${QUARROWIN_CLANGXX} -fsanitize=fuzzer,address,undefined ${feeds_probe_dir}/probe.cpp
-            -o ${feeds_probe_dir}/probe
-    RESULT_VARIABLE feeds_probe_result OUTPUT_QUIET ERROR_QUIET)
-  if(feeds_probe_result EQUAL 0)
-    set(feeds_libfuzzer ON)
-  endif()
-endif()
-
-if(feeds_libfuzzer)
+if(QUARROWIN_LIBFUZZER)
   include(ExternalProject)
   set(feeds_fuzz_dir ${CMAKE_CURRENT_BINARY_DIR}/feeds_fuzz)
   ExternalProject_Add(quarrowin_feeds_fuzz
