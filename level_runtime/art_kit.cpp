@@ -64,7 +64,7 @@ void line(Canvas& c, Point a, Point b, const Color& color, double width) {
   c.stroke(color, width);
 }
 
-void polygon(Canvas& c, std::initializer_list<Point> points, const Paint& paint) {
+void path(Canvas& c, std::initializer_list<Point> points, bool closed) {
   c.beginPath();
   bool first = true;
   for (Point p : points) {
@@ -74,20 +74,16 @@ void polygon(Canvas& c, std::initializer_list<Point> points, const Paint& paint)
       c.lineTo(p.x, p.y);
     first = false;
   }
-  c.closePath();
+  if (closed) c.closePath();
+}
+
+void polygon(Canvas& c, std::initializer_list<Point> points, const Paint& paint) {
+  path(c, points, true);
   c.fill(paint);
 }
 
 void polyline(Canvas& c, std::initializer_list<Point> points, const Color& color, double width) {
-  c.beginPath();
-  bool first = true;
-  for (Point p : points) {
-    if (first)
-      c.moveTo(p.x, p.y);
-    else
-      c.lineTo(p.x, p.y);
-    first = false;
-  }
+  path(c, points, false);
   c.stroke(color, width);
 }
 

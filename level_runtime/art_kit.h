@@ -33,6 +33,8 @@ void outline(Canvas& c, const Rect& r, const Color& color, double width, double 
 void disc(Canvas& c, Point centre, double r, const Paint& paint);
 void ring(Canvas& c, Point centre, double r, const Color& color, double width);
 void line(Canvas& c, Point a, Point b, const Color& color, double width);
+// A path through the points, closed back to the first when asked.
+void path(Canvas& c, std::initializer_list<Point> points, bool closed);
 void polygon(Canvas& c, std::initializer_list<Point> points, const Paint& paint);
 void polyline(Canvas& c, std::initializer_list<Point> points, const Color& color, double width);
 // Bold centred text in a box.

@@ -9,24 +9,9 @@ namespace {
 constexpr double kTau = 6.283185307179586;
 }
 
-namespace {
-void path(Canvas& c, std::initializer_list<Point> points) {
-  c.beginPath();
-  bool first = true;
-  for (Point p : points) {
-    if (first)
-      c.moveTo(p.x, p.y);
-    else
-      c.lineTo(p.x, p.y);
-    first = false;
-  }
-  c.closePath();
-}
-}  // namespace
-
 void polygonStroke(Canvas& c, std::initializer_list<Point> points, const Color& color,
                    double width) {
-  path(c, points);
+  path(c, points, true);
   c.stroke(color, width);
 }
 

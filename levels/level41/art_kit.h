@@ -24,6 +24,7 @@ using level_runtime::kit::line;
 using level_runtime::kit::mix;
 using level_runtime::kit::outline;
 using level_runtime::kit::Paint;
+using level_runtime::kit::path;
 using level_runtime::kit::Point;
 using level_runtime::kit::polygon;
 using level_runtime::kit::polyline;
