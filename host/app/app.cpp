@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <csignal>
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -24,6 +27,11 @@ std::filesystem::path executableDirectory() {
   if (error) return std::filesystem::current_path();
   return exe.parent_path();
 }
+
+// Set by SIGTERM, SIGINT and SIGHUP (logout, Ctrl-C): the window loop then
+// quits as the player would, saving first.
+std::atomic<bool> quitSignalled{false};
+extern "C" void onQuitSignal(int) { quitSignalled = true; }
 
 // Each advance of the driver is cut into steps of about a frame, so frame
 // work (downloads, watches) happens as it would while the game runs.
@@ -145,8 +153,17 @@ int App::runWindow() {
   window.onBackKey = [this] { backKey(); };
   window.onBackground = [this] { focusLost(); };
   window.onForeground = [this] { focusBack(); };
-  window.onQuit = [this] { quitRequested_ = true; };
-  window.runLoop([this] { return !quitRequested_; });
+  // Closing the window is quitting: the running level's progress reaches the
+  // save file first, as with the pause popup's quit.
+  window.onQuit = [this] { host_->quitFun(); };
+  struct sigaction action {};
+  action.sa_handler = onQuitSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  window.runLoop([this] {
+    if (quitSignalled.exchange(false)) host_->quitFun();
+    return !quitRequested_;
+  });
   return 0;
 }
 
