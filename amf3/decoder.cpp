@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "amf3/graph.h"
@@ -61,8 +62,40 @@ class Decoder {
       result.errorOffset = errorOffset_;
       return result;
     }
+    releaseUnreachable(value);
     result.value = std::move(value);
     return result;
+  }
+
+  // A repeated key keeps only its last value, so an earlier value can be left
+  // outside the record; if it holds a reference cycle nothing would ever free
+  // it. Every container the record does not reach is emptied, which breaks
+  // such cycles without touching what the record holds.
+  void releaseUnreachable(const Value& root) {
+    std::unordered_set<const void*> reached;
+    std::vector<const Value*> pending{&root};
+    while (!pending.empty()) {
+      const Value* v = pending.back();
+      pending.pop_back();
+      if (auto object = v->asObject()) {
+        if (!reached.insert(object.get()).second) continue;
+        for (const auto& member : object->members()) pending.push_back(&member.second);
+      } else if (auto array = v->asArray()) {
+        if (!reached.insert(array.get()).second) continue;
+        for (const auto& element : array->dense) pending.push_back(&element);
+        for (const auto& entry : array->associative) pending.push_back(&entry.second);
+      }
+    }
+    for (auto& entry : objects_) {
+      if (auto object = entry.value.asObject()) {
+        if (!reached.count(object.get())) object->clear();
+      } else if (auto array = entry.value.asArray()) {
+        if (!reached.count(array.get())) {
+          array->dense.clear();
+          array->associative.clear();
+        }
+      }
+    }
   }
 
  private:
