@@ -56,9 +56,13 @@ void BM_SaveFileWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFileWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The raw write of the same bytes: temporary file, fsync, rename; with the
+// argument 1 also the directory flush that makes the rename itself durable, as
+// the save does.
 void BM_RawWriteFsyncRename(benchmark::State& state) {
   BenchDir dir;
   const std::string& bytes = encoded();
+  const bool flushDirectory = state.range(0) != 0;
   auto target = dir.path() / "Quarrowin.conf";
   auto temp = dir.path() / "Quarrowin.conf.tmp";
   for (auto _ : state) {
@@ -66,30 +70,15 @@ void BM_RawWriteFsyncRename(benchmark::State& state) {
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
         ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
       state.SkipWithError("raw write failed");
+    if (flushDirectory) {
+      int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+      ::fsync(dirFd);
+      ::close(dirFd);
+    }
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
 }
-BENCHMARK(BM_RawWriteFsyncRename)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The same plus the directory flush that makes the rename itself durable, as
-// the save does.
-void BM_RawWriteFsyncRenameFsyncDir(benchmark::State& state) {
-  BenchDir dir;
-  const std::string& bytes = encoded();
-  auto target = dir.path() / "Quarrowin.conf";
-  auto temp = dir.path() / "Quarrowin.conf.tmp";
-  for (auto _ : state) {
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
-      state.SkipWithError("raw write failed");
-    int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
-}
-BENCHMARK(BM_RawWriteFsyncRenameFsyncDir)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawWriteFsyncRename)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Encode(benchmark::State& state) {
   for (auto _ : state) {
