@@ -363,20 +363,33 @@ Ptr lock5(Services& s) {
                    {offer("mc", 20, 24, 70, {44, 60}), offer("mc2", 20, 28, 70, {146, 60})}));
 }
 
+// Parts b1, b2, ... of a receiver, one a flag: each is drawn by the same art
+// at its place and, when it locks, locks input from frame 2 to the frame
+// before its last (the ball holes take no lock).
+std::vector<level_runtime::ReceiverPartMember> receiverParts(std::vector<std::string> flags,
+                                                             int totalFrames, bool locks,
+                                                             ClipArt art,
+                                                             std::vector<Point> places) {
+  std::vector<level_runtime::ReceiverPartMember> parts;
+  for (std::size_t i = 0; i < flags.size(); ++i) {
+    level_runtime::ReceiverPartMember p;
+    p.name = named("b", static_cast<int>(i) + 1);
+    p.flag = flags[i];
+    p.totalFrames = totalFrames;
+    if (locks) p.steps = {lockAt(2), unlockAt(totalFrames - 1), stopAt(totalFrames)};
+    p.art = art;
+    p.at = places[i];
+    parts.push_back(p);
+  }
+  return parts;
+}
+
 Ptr buttonPanel(Services& s) {
   level_runtime::SlotReceiverMember m;
   m.level = LevelVariant::Level1;
   m.ordered = true;
-  for (int i = 0; i < 3; ++i) {
-    level_runtime::ReceiverPartMember p;
-    p.name = named("b", i + 1);
-    p.flag = named("i", 22 + i, "_Hit");
-    p.totalFrames = 15;
-    p.steps = {lockAt(2), unlockAt(14), stopAt(15)};
-    p.art = {{0, 0, 60, 60}, art::buttonHole()};
-    p.at = {30.0 + i * 70, 30};
-    m.parts.push_back(p);
-  }
+  m.parts = receiverParts({"i22_Hit", "i23_Hit", "i24_Hit"}, 15, true,
+                          {{0, 0, 60, 60}, art::buttonHole()}, {{30, 30}, {100, 30}, {170, 30}});
   m.totalFrames = 27;
   m.steps = {lockAt(2), unlockAt(26, {13}), stopAt(27)};
   m.pickups = {offer("mc", 27, 34, 70, {44, 180}), offer("mc2", 27, 8, 76, {146, 176})};
@@ -406,16 +419,8 @@ Ptr stoneAltar(Services& s, bool display) {
   m.level = LevelVariant::Level1;
   m.ordered = true;
   m.partsHolder = "A1";
-  for (int i = 0; i < 3; ++i) {
-    level_runtime::ReceiverPartMember p;
-    p.name = named("b", i + 1);
-    p.flag = named("i", 28 + i, "_Hit");
-    p.totalFrames = 15;
-    p.steps = {lockAt(2), unlockAt(14), stopAt(15)};
-    p.art = {{0, 0, 60, 50}, art::stoneCup()};
-    p.at = {30.0 + i * 80, 70};
-    m.parts.push_back(p);
-  }
+  m.parts = receiverParts({"i28_Hit", "i29_Hit", "i30_Hit"}, 15, true,
+                          {{0, 0, 60, 50}, art::stoneCup()}, {{30, 70}, {110, 70}, {190, 70}});
   m.totalFrames = 22;
   m.steps = {lockAt(2), unlockAt(21, display ? std::vector<int>{} : std::vector<int>{3}),
              stopAt(22)};
@@ -433,16 +438,8 @@ Ptr floorHatch(Services& s) {
   level_runtime::SlotReceiverMember m;
   m.level = LevelVariant::Level1;
   m.ordered = false;
-  for (int i = 0; i < 2; ++i) {
-    level_runtime::ReceiverPartMember p;
-    p.name = named("b", i + 1);
-    p.flag = i == 0 ? "i19_Hit" : "i20_Hit";
-    p.totalFrames = 17;
-    p.steps = {lockAt(2), unlockAt(16), stopAt(17)};
-    p.art = {{0, 0, 40, 120}, art::knifeSlot()};
-    p.at = {i == 0 ? 0.0 : 220.0, 90};
-    m.parts.push_back(p);
-  }
+  m.parts = receiverParts({"i19_Hit", "i20_Hit"}, 17, true, {{0, 0, 40, 120}, art::knifeSlot()},
+                          {{0, 90}, {220, 90}});
   m.totalFrames = 1;
   m.completionFrame = 16;
   m.completionChild = "uground";
@@ -474,16 +471,8 @@ Ptr vaseTable(Services& s) {
   level_runtime::SlotReceiverMember m;
   m.level = LevelVariant::Level1;
   m.ordered = true;
-  for (int i = 0; i < 2; ++i) {
-    level_runtime::ReceiverPartMember p;
-    p.name = named("b", i + 1);
-    p.flag = i == 0 ? "i25_Hit" : "i26_Hit";
-    p.totalFrames = 20;
-    p.steps = {lockAt(2), unlockAt(19), stopAt(20)};
-    p.art = {{0, 0, 70, 150}, art::vase()};
-    p.at = {i == 0 ? 40.0 : 170.0, 30};
-    m.parts.push_back(p);
-  }
+  m.parts = receiverParts({"i25_Hit", "i26_Hit"}, 20, true, {{0, 0, 70, 150}, art::vase()},
+                          {{40, 30}, {170, 30}});
   m.totalFrames = 30;
   m.steps = {lockAt(2), unlockAt(29, {6}), stopAt(30)};
   m.pickups = {offer("mc", 30, 13, 70, {105, 262})};
@@ -679,15 +668,8 @@ Ptr lampView(Services& s) {
 
 Ptr boxView(Services& s) {
   level_runtime::PressCountMember m;
-  for (int i = 0; i < 2; ++i) {
-    level_runtime::ReceiverPartMember p;
-    p.name = named("b", i + 1);
-    p.flag = i == 0 ? "i33_Hit" : "i34_Hit";
-    p.totalFrames = 13;
-    p.art = {{0, 0, 50, 50}, art::ballHole()};
-    p.at = {i == 0 ? 60.0 : 190.0, 30};
-    m.holes.push_back(p);
-  }
+  m.holes = receiverParts({"i33_Hit", "i34_Hit"}, 13, false, {{0, 0, 50, 50}, art::ballHole()},
+                          {{60, 30}, {190, 30}});
   m.pickup = offer("mc", 3, 9, 76, {200, 150});
   m.art = {{0, 0, 300, 300}, art::pressBox()};
   m.buttonArt = {{0, 0, 60, 60}, art::pressButton(0)};
