@@ -6,7 +6,7 @@
 
 namespace host::promotion {
 
-// Standard Base64 alphabet with '=' padding, no line breaks.
+// Standard Base64 alphabet with '=' padding, no line breaks (libsodium's codec).
 std::string encodeBase64(std::string_view bytes);
 
 // Strict: the length is a multiple of four, padding only at the end, no whitespace, no

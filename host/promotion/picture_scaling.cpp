@@ -1,38 +1,38 @@
 #include "host/promotion/picture_scaling.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 
 namespace host::promotion {
 
 namespace {
 
-struct Tap {
-  int index;
-  float weight;
+struct ImageRelease {
+  void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
+};
+using Image = std::unique_ptr<pixman_image_t, ImageRelease>;
+
+struct ParamsRelease {
+  void operator()(pixman_fixed_t* params) const { std::free(params); }
 };
 
-// For every target index, the source indices it covers and their shares (summing to 1).
-std::vector<std::vector<Tap>> makeTaps(int sourceCount, int targetCount) {
-  std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(targetCount));
-  const double step = static_cast<double>(sourceCount) / targetCount;
-  for (int t = 0; t < targetCount; ++t) {
-    const double begin = t * step;
-    const double end = std::min(static_cast<double>(sourceCount), (t + 1) * step);
-    const int first = static_cast<int>(std::floor(begin));
-    const int last = std::min(sourceCount - 1, static_cast<int>(std::ceil(end)) - 1);
-    for (int s = first; s <= last; ++s) {
-      const double overlap = std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
-      if (overlap > 0) taps[t].push_back({s, static_cast<float>(overlap / step)});
-    }
-  }
-  return taps;
+Image wrap(std::vector<std::uint32_t>& pixels, int width, int height) {
+  Image image(pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, pixels.data(), width * 4));
+  if (!image) throw std::bad_alloc();
+  return image;
 }
 
-std::uint8_t toByte(float value) {
-  return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+// The filter is evaluated at 2^bits positions between two source pixels, and a sample
+// position is moved to the nearest of them. Enough of them that the move shifts less
+// than 1/1024 of a target pixel's footprint, so a hard edge moves no value by a level.
+int phaseBits(double sourcePerTarget) {
+  const double phases = 512.0 / sourcePerTarget;
+  return std::clamp(static_cast<int>(std::ceil(std::log2(phases))), 1, 16);
 }
 
 }  // namespace
@@ -40,43 +40,54 @@ std::uint8_t toByte(float value) {
 StraightPicture scaleToSize(const StraightPicture& source, int width, int height) {
   if (source.width == width && source.height == height) return source;
 
-  const auto columns = makeTaps(source.width, width);
-  const auto rows = makeTaps(source.height, height);
-  const std::size_t sourceStride = static_cast<std::size_t>(source.width) * 4;
+  // pixman filters premultiplied pixels, so transparent pixels add no colour.
+  std::vector<std::uint32_t> in(static_cast<std::size_t>(source.width) * source.height);
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const std::uint8_t* p = source.rgba.data() + i * 4;
+    const std::uint32_t a = p[3];
+    const auto premultiplied = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    in[i] = a << 24 | premultiplied(p[0]) << 16 | premultiplied(p[1]) << 8 | premultiplied(p[2]);
+  }
+  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height);
+  const Image from = wrap(in, source.width, source.height);
+  const Image to = wrap(out, width, height);
+
+  // Box reconstruction convolved with a box of the target pixel's footprint: each target
+  // pixel is the area average of the source pixels it covers. Edges are padded, so the
+  // border pixels average only what lies inside the picture.
+  const double sx = static_cast<double>(source.width) / width;
+  const double sy = static_cast<double>(source.height) / height;
+  pixman_transform_t transform;
+  pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
+  pixman_image_set_transform(from.get(), &transform);
+  pixman_image_set_repeat(from.get(), PIXMAN_REPEAT_PAD);
+  int count = 0;
+  const std::unique_ptr<pixman_fixed_t, ParamsRelease> params(
+      pixman_filter_create_separable_convolution(
+          &count, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_BOX,
+          PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, phaseBits(sx), phaseBits(sy)));
+  if (!params || !pixman_image_set_filter(from.get(), PIXMAN_FILTER_SEPARABLE_CONVOLUTION,
+                                          params.get(), count)) {
+    throw std::bad_alloc();
+  }
+  pixman_image_composite32(PIXMAN_OP_SRC, from.get(), nullptr, to.get(), 0, 0, 0, 0, 0, 0, width,
+                           height);
 
   StraightPicture target;
   target.width = width;
   target.height = height;
-  target.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-
-  // One target row at a time: blend the covered source rows (premultiplied), then the
-  // covered columns of that blend.
-  std::vector<float> blendedRow(sourceStride);
-  for (int y = 0; y < height; ++y) {
-    std::fill(blendedRow.begin(), blendedRow.end(), 0.0f);
-    for (const Tap& row : rows[y]) {
-      const std::uint8_t* in =
-          source.rgba.data() + static_cast<std::size_t>(row.index) * sourceStride;
-      for (std::size_t x = 0; x < sourceStride; x += 4) {
-        const float alpha = in[x + 3] * row.weight;
-        blendedRow[x] += in[x] * alpha;
-        blendedRow[x + 1] += in[x + 1] * alpha;
-        blendedRow[x + 2] += in[x + 2] * alpha;
-        blendedRow[x + 3] += alpha;
-      }
-    }
-    std::uint8_t* out = target.rgba.data() + static_cast<std::size_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      float sum[4] = {0, 0, 0, 0};
-      for (const Tap& column : columns[x]) {
-        const float* in = blendedRow.data() + static_cast<std::size_t>(column.index) * 4;
-        for (int c = 0; c < 4; ++c) sum[c] += in[c] * column.weight;
-      }
-      std::uint8_t* pixel = out + static_cast<std::size_t>(x) * 4;
-      const float alpha = sum[3];
-      for (int c = 0; c < 3; ++c) pixel[c] = alpha > 0 ? toByte(sum[c] / alpha) : 0;
-      pixel[3] = toByte(alpha);
-    }
+  target.rgba.resize(out.size() * 4);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const std::uint32_t a = out[i] >> 24;
+    const auto straight = [a](std::uint32_t c) {
+      return static_cast<std::uint8_t>(
+          a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+    };
+    std::uint8_t* p = target.rgba.data() + i * 4;
+    p[0] = straight(out[i] >> 16 & 0xFF);
+    p[1] = straight(out[i] >> 8 & 0xFF);
+    p[2] = straight(out[i] & 0xFF);
+    p[3] = static_cast<std::uint8_t>(a);
   }
   return target;
 }

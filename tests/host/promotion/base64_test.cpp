@@ -36,17 +36,18 @@ TEST(Base64, EveryByteValueRoundTrips) {
 
 TEST(Base64, RefusesAnythingNotStrict) {
   for (const char* text : {
-           "Zg=",         // length not a multiple of four
-           "Zm9v\n",      // whitespace
-           "Zm 9",        // space inside
-           "Zm9-",        // URL-safe alphabet
-           "Zm9_",        //
-           "Z===",        // too much padding
-           "Zg==Zm9v",    // padding in the middle
-           "=Zm9",        // padding first
-           "Zh==",        // stray bits after the last byte
-           "Zm9=",        // stray bits after the last two bytes
-           "Zm9v\x80Zm8"  // a byte outside ASCII
+           "Zg=",          // length not a multiple of four
+           "Zm9v\n",       // whitespace
+           "Zm 9",         // space inside
+           "Zm9-",         // URL-safe alphabet
+           "Zm9_",         //
+           "Z===",         // too much padding
+           "Zg==Zm9v",     // padding in the middle
+           "=Zm9",         // padding first
+           "Zh==",         // stray bits after the last byte
+           "Zm9=",         // stray bits after the last two bytes
+           "Zm9v\x80Zm8",  // a byte outside ASCII
+           "Zm9\xff",      // one in the last group
        }) {
     EXPECT_FALSE(decodeBase64(text).has_value()) << text;
   }

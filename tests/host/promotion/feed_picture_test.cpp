@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -120,6 +121,49 @@ TEST(FeedPicture, TransparentPixelsLendNoColourWhenScaled) {
   const auto cache = cachePixelsFromDownload(makePng(288, 144, stripes), kIconSize);
   ASSERT_TRUE(cache.has_value());
   EXPECT_EQ(argbAt(*cache, kIconSize, 70, 70), (std::vector<int>{128, 0, 0, 255}));
+}
+
+// Scaling averages premultiplied 8-bit pixels. The cache keeps straight alpha, so the colour
+// of a nearly transparent pixel may move far from the exact average; what is shown (the
+// premultiplied pixel) stays within a level of it, shrunk or enlarged.
+TEST(FeedPicture, ScaledPixelsAreTheAreaAverageAsShown) {
+  const auto noise = [](int x, int y) {
+    const auto v = [&](int k) {
+      return static_cast<std::uint8_t>((x * 73 + y * 151 + k) * 2654435761u >> 24);
+    };
+    return Rgba{v(1), v(2), v(3), v(4)};
+  };
+  const auto premultiplied = [](const Rgba& p, int c) {
+    const int channel[] = {p.r, p.g, p.b};
+    return c == 3 ? p.a : (channel[c] * p.a + 127) / 255;
+  };
+  for (const auto& [width, height] : {std::pair{250, 180}, {100, 100}}) {
+    const auto cache = cachePixelsFromDownload(makePng(width, height, noise), kIconSize);
+    ASSERT_TRUE(cache.has_value());
+    const double sx = static_cast<double>(width) / kIconSize.width;
+    const double sy = static_cast<double>(height) / kIconSize.height;
+    double worst = 0;
+    for (int ty = 0; ty < kIconSize.height; ++ty) {
+      for (int tx = 0; tx < kIconSize.width; ++tx) {
+        double sum[4] = {0, 0, 0, 0};
+        for (int y = static_cast<int>(ty * sy); y < std::ceil((ty + 1) * sy); ++y) {
+          const double h = std::min((ty + 1) * sy, y + 1.0) - std::max(ty * sy, 1.0 * y);
+          for (int x = static_cast<int>(tx * sx); x < std::ceil((tx + 1) * sx); ++x) {
+            const double w = std::min((tx + 1) * sx, x + 1.0) - std::max(tx * sx, 1.0 * x);
+            for (int c = 0; c < 4; ++c) sum[c] += w * h * premultiplied(noise(x, y), c);
+          }
+        }
+        const auto got = argbAt(*cache, kIconSize, tx, ty);
+        const Rgba shown{static_cast<std::uint8_t>(got[1]), static_cast<std::uint8_t>(got[2]),
+                         static_cast<std::uint8_t>(got[3]), static_cast<std::uint8_t>(got[0])};
+        for (int c = 0; c < 4; ++c) {
+          worst = std::max(worst, std::abs(premultiplied(shown, c) - sum[c] / (sx * sy)));
+        }
+      }
+    }
+    // Rounding the exact average costs half a level; one more is allowed.
+    EXPECT_LT(worst, 1.5) << width << " x " << height;
+  }
 }
 
 TEST(FeedPicture, CacheTextDecodesBackToThePicture) {
