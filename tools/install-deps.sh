@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-core fonts-noto-cjk
   libsodium-dev libcurl4-openssl-dev libssl-dev libpugixml-dev libpng-dev libstb-dev libturbojpeg0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libpixman-1-dev desktop-file-utils appstream dpkg-dev file
 )
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi

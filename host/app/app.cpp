@@ -28,6 +28,15 @@ std::filesystem::path executableDirectory() {
   return exe.parent_path();
 }
 
+// Installed, the level modules lie in the private library folder; run from the build
+// folder, beside the binary.
+std::filesystem::path installedModuleDirectory() {
+  const std::filesystem::path bin = executableDirectory();
+  const std::filesystem::path installed = (bin / QUARROWIN_MODULES_FROM_BIN).lexically_normal();
+  std::error_code error;
+  return std::filesystem::is_directory(installed, error) ? installed : bin;
+}
+
 // Set by SIGTERM, SIGINT and SIGHUP (logout, Ctrl-C): the window loop then
 // quits as the player would, saving first.
 std::atomic<bool> quitSignalled{false};
@@ -109,7 +118,7 @@ App::App(Options options, platform::Settings settings) : options_(std::move(opti
   host::HostEnvironment environment;
   environment.settings = std::move(settings);
   environment.dataDirectory = dataDir_;
-  environment.moduleDirectory = executableDirectory();
+  environment.moduleDirectory = installedModuleDirectory();
   environment.services = services_;
   environment.browser = browser_;
   environment.fetcher = fetcher_.get();

@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
+  // The window names the menu entry, so the desktop shows the entry's icon for it.
+  setenv("SDL_VIDEO_X11_WMCLASS", QUARROWIN_DESKTOP_ID, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", QUARROWIN_DESKTOP_ID, 0);
   try {
     app::App application(std::move(options), std::move(settings));
     return application.run();
