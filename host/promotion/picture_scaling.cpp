@@ -28,8 +28,9 @@ Image wrap(std::vector<std::uint32_t>& pixels, int width, int height) {
 }
 
 // The filter is evaluated at 2^bits positions between two source pixels, and a sample
-// position is moved to the nearest of them. Enough of them that the move shifts less
-// than 1/1024 of a target pixel's footprint, so a hard edge moves no value by a level.
+// position is moved to the nearest of them: enough of them (up to 2^16, which covers
+// enlargements up to 128 times) that the move is under 1/1024 of a target pixel's
+// footprint and moves no value across a hard edge by a level.
 int phaseBits(double sourcePerTarget) {
   const double phases = 512.0 / sourcePerTarget;
   return std::clamp(static_cast<int>(std::ceil(std::log2(phases))), 1, 16);
@@ -57,6 +58,8 @@ StraightPicture scaleToSize(const StraightPicture& source, int width, int height
   // border pixels average only what lies inside the picture.
   const double sx = static_cast<double>(source.width) / width;
   const double sy = static_cast<double>(source.height) / height;
+  // The transform is 16.16 fixed point: on a strong enlargement a sample at the far edge
+  // may sit a fraction of a target pixel off, which shows only at hard edges.
   pixman_transform_t transform;
   pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
   pixman_image_set_transform(from.get(), &transform);
