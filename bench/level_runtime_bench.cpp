@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
-#include "level_runtime/installed_settings.h"
 #include "level_runtime/level_controller.h"
 #include "level_runtime/level_root.h"
+#include "level_runtime/placeholder_level.h"
 #include "level_runtime/text_util.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "engine/audio.h"
 #include "engine/engine.h"
 #include "engine/localized_text_clip.h"
+#include "host/installed_levels.h"
 #include "host/panels/coins_panel.h"
 #include "host/panels/cost_panels.h"
 #include "host/promotion_wiring/new_game_promotion.h"
@@ -117,7 +118,7 @@ void HostShell::levelButtonClicked(const std::string& buttonName) {
   if (error != std::errc{} || end != last) return;
   ssst = n;
   if (n < 1 || n > contract::kLevelCount) return;
-  if (n == 1 || n == 41 || n == 81)
+  if (isInstalledLevel(n))
     urlstr = numbered("Game", n) + ".so";
   else
     urlstr = storageBase + numbered("/assets/Game", n) + ".so";

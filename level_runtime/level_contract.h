@@ -18,7 +18,7 @@ namespace contract {
 
 // Raised whenever a type below changes layout or meaning; the host refuses a
 // module built against another version.
-constexpr int kLevelAbiVersion = 1;
+constexpr int kLevelAbiVersion = 2;
 constexpr int kLevelCount = 108;
 
 // A level's save record: an open key-value record, shared by reference between

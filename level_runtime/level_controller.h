@@ -56,7 +56,8 @@ class LevelController : public contract::LevelControllerContract, public LevelSe
   void endLevel() override;
   contract::HostShellContract* host() override;
   void updateCoins() override;
-  int levelNumber() const override { return def_->number; }
+  const ClipStyle& clipStyle() const override { return def_->clipStyle; }
+  int levelNumber() const { return def_->number; }
 
   // Record and state.
   void call();

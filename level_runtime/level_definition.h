@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/clip.h"
 #include "engine/localized_text_clip.h"
 #include "level_runtime/text_util.h"
+#include "level_runtime/world_clips/clip_style.h"
 
 namespace level_runtime {
 
@@ -132,7 +134,9 @@ struct InterfaceButtons {
 // Draws item picture `picture` into a box.
 using ItemDrawer = std::function<void(engine::Canvas&, int picture, const engine::Rect&)>;
 
-// Everything that makes one level: its settings and its content tables.
+// Everything that makes one level: its settings and its content tables. A
+// level's own folder fills it; the defaults are those of the runtime's
+// template.
 struct LevelDefinition {
   int number = 1;
   // The level's name on the start screen under its number, in the twenty
@@ -184,6 +188,9 @@ struct LevelDefinition {
   InterfaceButtons interfaceButtons;
   std::string linkUrl;  // the link button's address
 
+  // World clips.
+  ClipStyle clipStyle;
+
   // Content.
   StateSchema state;
   std::vector<SceneDef> scenes;
@@ -199,8 +206,7 @@ struct LevelDefinition {
   std::string soundSuffix() const { return numbered("_", number); }
 };
 
-// The room rows of the routing table of the installed levels (1, 41, 81);
-// other numbers get the rows common to all.
-std::map<std::string, std::string> standardRoutes(int levelNumber);
+// Routing rows that lead each tapped name to the scene of the same name.
+std::map<std::string, std::string> sameNameRoutes(std::initializer_list<const char*> names);
 
 }  // namespace level_runtime

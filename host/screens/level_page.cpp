@@ -6,6 +6,7 @@
 
 #include "engine/ui_art.h"
 #include "host/host_shell.h"
+#include "host/installed_levels.h"
 #include "host/panels/social_popup.h"
 #include "host/screens/language_chooser.h"
 #include "host/widgets.h"
@@ -32,7 +33,7 @@ LevelPage::LevelPage(HostShell& host) : engine::Clip(1), host_(host) {
   loaderBar_->visible = true;
   strUrl_ = host_.urlstr;
   const int n = host_.ssst;
-  installed_ = n == 1 || n == 41 || n == 81;
+  installed_ = isInstalledLevel(n);
   LoaderSettings settings;
   settings.moduleDirectory = host_.environment().moduleDirectory;
   settings.downloadDirectory = host_.environment().dataDirectory / "modules";

@@ -4,24 +4,6 @@
 
 namespace level_runtime {
 
-namespace {
-
-std::string clickSound(LevelVariant level) {
-  switch (level) {
-    case LevelVariant::Level41:
-      return "Dunmarrow _click";
-    case LevelVariant::Level81:
-      return "click";
-    case LevelVariant::Level1:
-      break;
-  }
-  return "";
-}
-
-int revealDelayMs(LevelVariant level) { return level == LevelVariant::Level81 ? 200 : 0; }
-
-}  // namespace
-
 ClickRevealClip::ClickRevealClip(LevelServices& services, ClickRevealMember member)
     : WorldClip(services, member.totalFrames), member_(std::move(member)) {
   applyArt(*this, member_.art);
@@ -39,14 +21,13 @@ ClickRevealClip::ClickRevealClip(LevelServices& services, ClickRevealMember memb
   }
   addWork(1, [this] {
     stop();
-    if (member_.level == LevelVariant::Level1) this->services().enabletrue();
+    if (style().unlockAtFirstFrame) this->services().enabletrue();
     bool open = this->services().flag(member_.clickFlag);
     if (open) gotoAndStop(revealFrame());
-    // Level 81 gives the button its handler again in the open state too.
-    if (!open || member_.level == LevelVariant::Level81)
+    if (!open || style().rearmWhenOpen)
       if (engine::DisplayObject* b = button())
         armClick(
-            *b, [this] { clicked(); }, member_.level == LevelVariant::Level41);
+            *b, [this] { clicked(); }, style().takeOnPress);
   });
   addWork(revealFrame(), [this] { stop(); });
   addSteps(member_.steps);
@@ -67,14 +48,13 @@ void ClickRevealClip::clicked() {
   LevelServices& s = services();
   bool wasOpen = s.flag(member_.clickFlag);
   if (engine::DisplayObject* b = button()) disarm(*b);
-  std::string sound = clickSound(member_.level);
-  if (!sound.empty()) s.playsound(sound);
+  if (!style().clickSound.empty()) s.playsound(style().clickSound);
   // A click on an opened clip only repeats the sound.
   if (wasOpen) return;
   s.setFlag(member_.clickFlag, true);
   if (member_.lockOnClick) s.enablefalse();
   for (const auto& extra : member_.extraSounds) s.playsound(extra);
-  int delay = revealDelayMs(member_.level);
+  int delay = style().revealDelayMs;
   if (delay > 0)
     after(delay, [this] { open(); });
   else

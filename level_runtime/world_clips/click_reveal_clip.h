@@ -8,7 +8,6 @@
 namespace level_runtime {
 
 struct ClickRevealMember {
-  LevelVariant level = LevelVariant::Level1;
   int totalFrames = 2;
   FrameLabels labels;
   // A named button child; empty: the whole clip is the button (level 1).

@@ -2,22 +2,8 @@
 
 namespace level_runtime {
 
-CodeWheelSettings CodeWheelSettings::forLevel(LevelVariant level) {
-  switch (level) {
-    case LevelVariant::Level41:
-      return {"Dunmarrow _click", true, false, true, 400};
-    case LevelVariant::Level81:
-      return {"click", false, false, false, 300};
-    case LevelVariant::Level1:
-      break;
-  }
-  return {"", false, true, false, 300};
-}
-
 CodeWheelPuzzle::CodeWheelPuzzle(LevelServices& services, CodeWheelMember member)
-    : WorldClip(services, member.totalFrames),
-      member_(std::move(member)),
-      settings_(member_.settings ? *member_.settings : CodeWheelSettings::forLevel(member_.level)) {
+    : WorldClip(services, member.totalFrames), member_(std::move(member)) {
   applyArt(*this, member_.art);
   addLabels(member_.labels);
   if (member_.oneClipTarget > 0) {
@@ -29,7 +15,7 @@ CodeWheelPuzzle::CodeWheelPuzzle(LevelServices& services, CodeWheelMember member
   placeWheels(outer, 1, outerEnd);
   addWork(1, [this] {
     stop();
-    if (settings_.unlockAtFirstFrame) this->services().enabletrue();
+    if (style().unlockAtFirstFrame) this->services().enabletrue();
     if (this->services().flag(member_.outer.solvedFlag)) {
       gotoAndStop(endFrameOf(member_.outer));
       return;
@@ -58,7 +44,7 @@ CodeWheelPuzzle::CodeWheelPuzzle(LevelServices& services, CodeWheelMember member
 void CodeWheelPuzzle::buildOneClip() {
   addWork(1, [this] {
     stop();
-    if (settings_.unlockAtFirstFrame) services().enabletrue();
+    if (style().unlockAtFirstFrame) services().enabletrue();
     if (services().flag(member_.outer.solvedFlag)) {
       if (hasLabel("end"))
         gotoAndStop("end");
@@ -127,12 +113,12 @@ void CodeWheelPuzzle::disarmWheels(const WheelStage& stage) {
 void CodeWheelPuzzle::turn(const WheelStage& stage, std::size_t index) {
   engine::Clip* w = wheel(stage, index);
   if (!w) return;
-  if (!settings_.wheelSound.empty()) services().playsound(settings_.wheelSound);
+  if (!style().clickSound.empty()) services().playsound(style().clickSound);
   if (w->currentFrame() >= w->totalFrames())
     w->gotoAndStop(1);
   else
     w->nextFrame();
-  if (settings_.skipLastFrame && w->currentFrame() == w->totalFrames()) w->gotoAndStop(1);
+  if (style().wheelSkipsLastFrame && w->currentFrame() == w->totalFrames()) w->gotoAndStop(1);
   if (solvedBy(stage)) solve(stage);
 }
 
@@ -147,12 +133,12 @@ bool CodeWheelPuzzle::solvedBy(const WheelStage& stage) const {
 void CodeWheelPuzzle::solve(const WheelStage& stage) {
   LevelServices& s = services();
   disarmWheels(stage);
-  if (settings_.lockAtSolve) s.enablefalse();
+  if (style().lockAtSolve) s.enablefalse();
   for (int picture : stage.removes) s.visiblefalse(picture);
   s.setFlag(stage.solvedFlag, true);
   if (!stage.solveSound.empty()) s.playsound(stage.solveSound);
   int from = stage.openFrom;
-  after(settings_.delayMs, [this, from] { gotoAndPlay(from); });
+  after(style().solveDelayMs, [this, from] { gotoAndPlay(from); });
 }
 
 }  // namespace level_runtime

@@ -8,20 +8,6 @@
 
 namespace level_runtime {
 
-// What a level's locks share (the per-level table of the kind).
-struct CodeWheelSettings {
-  std::string wheelSound;  // played on every wheel click; empty for none
-  // Level 41: a wheel that reaches its last frame goes to frame 1 at once, so
-  // it rests on frames 1 to T-1. Elsewhere a click on the last frame shows
-  // frame 1, so every frame stays reachable.
-  bool skipLastFrame = false;
-  bool unlockAtFirstFrame = false;
-  bool lockAtSolve = false;
-  int delayMs = 300;
-
-  static CodeWheelSettings forLevel(LevelVariant level);
-};
-
 // One set of wheels and what solving it does.
 struct WheelStage {
   std::string prefix = "n";  // children prefix1, prefix2, ...
@@ -38,8 +24,6 @@ struct WheelStage {
 };
 
 struct CodeWheelMember {
-  LevelVariant level = LevelVariant::Level1;
-  std::optional<CodeWheelSettings> settings;  // default: the level's
   int totalFrames = 20;
   FrameLabels labels;
   WheelStage outer;
@@ -74,7 +58,6 @@ class CodeWheelPuzzle : public WorldClip {
   void buildOneClip();
 
   CodeWheelMember member_;
-  CodeWheelSettings settings_;
 };
 
 }  // namespace level_runtime

@@ -8,7 +8,7 @@ PickupClip::PickupClip(LevelServices& services, PickupMember member)
   addWork(1, [this] {
     stop();
     if (!member_.ownClip) return;
-    if (member_.level == LevelVariant::Level1) this->services().enabletrue();
+    if (style().unlockAtFirstFrame) this->services().enabletrue();
     offer();
   });
 }
@@ -29,7 +29,7 @@ void PickupClip::offer() {
   visible = true;
   if (!target) return;
   armClick(
-      *target, [this] { take(); }, member_.level == LevelVariant::Level41);
+      *target, [this] { take(); }, style().takeOnPress);
   armed_ = true;
 }
 

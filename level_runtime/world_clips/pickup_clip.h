@@ -8,7 +8,6 @@ namespace level_runtime {
 
 struct PickupMember {
   PickupItem item;
-  LevelVariant level = LevelVariant::Level1;
   // A clip of its own offers itself at its first frame; a pick-up child is
   // offered by its parent at the parent's end state.
   bool ownClip = true;

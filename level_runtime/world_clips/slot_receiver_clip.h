@@ -35,7 +35,6 @@ class ReceiverPartClip : public WorldClip {
 };
 
 struct SlotReceiverMember {
-  LevelVariant level = LevelVariant::Level1;
   // Ordered: the items of a group are interchangeable and fill the parts in
   // the order of their flags. Keyed: each part is filled by its own drop.
   bool ordered = true;

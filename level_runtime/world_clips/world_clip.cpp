@@ -86,7 +86,7 @@ void WorldClip::placeChildren(const std::vector<ChildPlacement>& children) {
 void WorldClip::placePickups(const std::vector<PickupOffer>& offers) {
   for (const PickupOffer& offer : offers) {
     offers_.push_back(offer);
-    PickupMember member{offer.item, offer.level, false};
+    PickupMember member{offer.item, false};
     LevelServices* services = &services_;
     engine::Point at = offer.at;
     place(offer.child, offer.frame, offer.frame, [services, member, at] {

@@ -16,9 +16,6 @@ namespace level_runtime {
 
 class PickupClip;
 
-// The level whose variant of a kind a member follows.
-enum class LevelVariant { Level1, Level41, Level81 };
-
 // How a clip or one of its children looks: the area it covers (and takes the
 // pointer in) and a frame-dependent painter. An empty painter draws a plain
 // box that changes shade with the frame, so clips work without art.
@@ -76,7 +73,6 @@ struct PickupOffer {
   engine::Point at;
   // The parent plays on when this item is taken (a second stage).
   bool playOnWhenTaken = false;
-  LevelVariant level = LevelVariant::Level1;  // level 41 takes on press
 };
 
 // Any other named child (navigation buttons, art): placed on frames [from, to].
@@ -95,6 +91,7 @@ class WorldClip : public engine::Clip {
   ~WorldClip() override;
 
   LevelServices& services() const { return services_; }
+  const ClipStyle& style() const { return services_.clipStyle(); }
   // True while a one-shot delay of this clip is pending.
   bool delayPending() const;
 

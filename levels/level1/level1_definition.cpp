@@ -1,6 +1,5 @@
 #include "levels/level1/level1_definition.h"
 
-#include "level_runtime/installed_settings.h"
 #include "level_runtime/level_data.h"
 #include "levels/level1/item_art.h"
 #include "levels/level1/level1_sounds.h"
@@ -213,9 +212,25 @@ std::vector<level_runtime::ExhaustedRule> exhaustedRules() {
   };
 }
 
+// Level 1 runs on the template's screens, clock, score and host calls; its
+// hints are free.
+void applySettings(level_runtime::LevelDefinition& d) {
+  d.number = 1;
+  d.routes =
+      level_runtime::sameNameRoutes({"main", "main1", "main2", "main3", "main4", "main5", "main6"});
+  for (const char* n : {"main1A", "main1B"}) d.routes[n] = "main1";
+  for (const char* n : {"main2A", "main2B"}) d.routes[n] = "main2";
+  for (const char* n : {"main3A", "main3B"}) d.routes[n] = "main3";
+  for (const char* n : {"main4A", "main4B", "main4C"}) d.routes[n] = "main4";
+  for (const char* n : {"bmain5", "main5A", "main5C"}) d.routes[n] = "main5";
+  d.hintCount = 19;
+  d.clipStyle.unlockAtFirstFrame = true;
+}
+
 std::shared_ptr<const level_runtime::LevelDefinition> definition() {
   static const std::shared_ptr<const level_runtime::LevelDefinition> made = [] {
-    level_runtime::LevelDefinition d = level_runtime::installedLevelSettings(1);
+    level_runtime::LevelDefinition d;
+    applySettings(d);
     d.title = &text("level_title");
     d.state = stateSchema();
     d.drawItem = drawItem;

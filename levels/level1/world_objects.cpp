@@ -26,7 +26,6 @@ using engine::Point;
 using engine::Rect;
 using level_runtime::ClipArt;
 using level_runtime::FrameStep;
-using level_runtime::LevelVariant;
 using level_runtime::PickupOffer;
 
 namespace {
@@ -188,7 +187,6 @@ Ptr openedByDrop(Services& s, int total, const char* trigger, std::vector<int> h
 Ptr pickup(Services& s, int picture, double size) {
   level_runtime::PickupMember m;
   m.item = item(picture, size);
-  m.level = LevelVariant::Level1;
   m.ownClip = true;
   return made<level_runtime::PickupClip>(s, std::move(m));
 }
@@ -250,7 +248,6 @@ Ptr latchBoxButton(Services& s) {
 
 Ptr latchLock(Services& s) {
   level_runtime::CodeWheelMember m;
-  m.level = LevelVariant::Level1;
   m.totalFrames = 4;
   m.labels = {{"end", 4}};
   m.oneClipTarget = 4;
@@ -267,7 +264,6 @@ level_runtime::CodeWheelMember chestLock(art::ChestLook look, level_runtime::Whe
                                          int total, int hintFrame, int hint,
                                          std::vector<PickupOffer> pickups) {
   level_runtime::CodeWheelMember m;
-  m.level = LevelVariant::Level1;
   m.totalFrames = total;
   m.labels = {{"end", total}};
   outer.openFrom = 2;
@@ -306,7 +302,6 @@ Ptr silverChest(Services& s) {
 
 Ptr lock2(Services& s, bool twin) {
   level_runtime::CodeWheelMember m;
-  m.level = LevelVariant::Level1;
   m.totalFrames = 28;
   m.labels = {{"end", 13}, {"end1", 28}};
   m.outer = wheels("n", {4, 3, 8, 2}, 10, {"i27_Hit"}, "puzzlesolved2", 18, 244, 234, 50, 66);
@@ -386,7 +381,6 @@ std::vector<level_runtime::ReceiverPartMember> receiverParts(std::vector<std::st
 
 Ptr buttonPanel(Services& s) {
   level_runtime::SlotReceiverMember m;
-  m.level = LevelVariant::Level1;
   m.ordered = true;
   m.parts = receiverParts({"i22_Hit", "i23_Hit", "i24_Hit"}, 15, true,
                           {{0, 0, 60, 60}, art::buttonHole()}, {{30, 30}, {100, 30}, {170, 30}});
@@ -416,7 +410,6 @@ Ptr lock6(Services& s) {
 
 Ptr stoneAltar(Services& s, bool display) {
   level_runtime::SlotReceiverMember m;
-  m.level = LevelVariant::Level1;
   m.ordered = true;
   m.partsHolder = "A1";
   m.parts = receiverParts({"i28_Hit", "i29_Hit", "i30_Hit"}, 15, true,
@@ -436,7 +429,6 @@ Ptr stoneAltar(Services& s, bool display) {
 
 Ptr floorHatch(Services& s) {
   level_runtime::SlotReceiverMember m;
-  m.level = LevelVariant::Level1;
   m.ordered = false;
   m.parts = receiverParts({"i19_Hit", "i20_Hit"}, 17, true, {{0, 0, 40, 120}, art::knifeSlot()},
                           {{0, 90}, {220, 90}});
@@ -469,7 +461,6 @@ Ptr floorHatch(Services& s) {
 
 Ptr vaseTable(Services& s) {
   level_runtime::SlotReceiverMember m;
-  m.level = LevelVariant::Level1;
   m.ordered = true;
   m.parts = receiverParts({"i25_Hit", "i26_Hit"}, 20, true, {{0, 0, 70, 150}, art::vase()},
                           {{40, 30}, {170, 30}});
@@ -632,7 +623,6 @@ namespace {
 Ptr clickOpen(Services& s, int total, std::string flag, std::vector<PickupOffer> pickups, Rect area,
               engine::Clip::Painter painter) {
   level_runtime::ClickRevealMember m;
-  m.level = LevelVariant::Level1;
   m.totalFrames = total;
   m.labels = {{"end", total}};
   m.clickFlag = std::move(flag);

@@ -52,7 +52,6 @@ level_runtime::PickupOffer obj1Offer(int picture, const std::string& takenFlag, 
   offer.frame = frame;
   offer.item = pickupItem(picture, takenFlag, size);
   offer.at = at;
-  offer.level = level_runtime::LevelVariant::Level41;
   return offer;
 }
 

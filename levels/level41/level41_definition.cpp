@@ -1,6 +1,5 @@
 #include "levels/level41/level41_definition.h"
 
-#include "level_runtime/installed_settings.h"
 #include "level_runtime/level_controller.h"
 #include "level_runtime/text_util.h"
 #include "levels/level41/item_art.h"
@@ -130,8 +129,40 @@ std::vector<DropRule> dropRules() {
   return rules;
 }
 
+void applySettings(level_runtime::LevelDefinition& d) {
+  d.number = 41;
+  d.startFrame = 1;
+  d.instFrame = 11;
+  d.gameFrame = 21;
+  d.congFrame = 99;
+  d.recordHolderOnce = true;
+  d.startButtons = level_runtime::ButtonInput::Press;
+  d.startClickSound = "click1";
+  d.startDelayMs = 0;
+  d.instBackArmedAtEnd = true;
+  d.navigationSound = "click1";
+  d.routes = level_runtime::sameNameRoutes({"main", "main1", "main2", "main3"});
+  d.zoomRule = level_runtime::ZoomRule::Prefix;
+  d.viewportHeight = 450;
+  d.hoverEmptiedOnLeave = true;
+  d.scrollBarFromArt = true;
+  d.clockWritesSaved = false;
+  d.paidHints = true;
+  d.hintCount = 16;
+  d.scoreBonus = 0;
+  d.congHostCalls = level_runtime::CongHostCalls::ShareFromNotice;
+  d.interfaceButtons = {true, true, true, 2, true, true};
+  d.linkUrl = "https://social.quarrowin.example/quarrowin";
+  d.clipStyle.clickSound = "Dunmarrow _click";
+  d.clipStyle.takeOnPress = true;
+  d.clipStyle.wheelSkipsLastFrame = true;
+  d.clipStyle.lockAtSolve = true;
+  d.clipStyle.solveDelayMs = 400;
+}
+
 level_runtime::LevelDefinition makeDefinition() {
-  level_runtime::LevelDefinition d = level_runtime::installedLevelSettings(41);
+  level_runtime::LevelDefinition d;
+  applySettings(d);
 
   d.state = stateSchema();
   d.scenes = sceneDefinitions();

@@ -11,7 +11,6 @@ using namespace kit;
 using level_runtime::CodeWheelMember;
 using level_runtime::CodeWheelPuzzle;
 using level_runtime::FrameStep;
-using level_runtime::LevelVariant;
 
 namespace {
 
@@ -197,7 +196,6 @@ void paintLock(Canvas& c, const engine::Clip& self, const LockSpec& row, bool re
 Ptr lock(Services& s, const std::string& clip) {
   const LockSpec& row = lockTable().at(clip);
   CodeWheelMember m;
-  m.level = LevelVariant::Level41;
   m.totalFrames = kFrames;
   m.outer.targets = row.targets;
   m.outer.wheelFrames = kWheelFrames;

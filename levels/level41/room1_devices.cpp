@@ -8,7 +8,6 @@
 namespace level41::devices {
 
 using namespace kit;
-using level_runtime::LevelVariant;
 
 namespace {
 
@@ -32,14 +31,12 @@ void settleMagnifier(Services& s) {
 Ptr freeItem(Services& s, int picture, const std::string& takenFlag) {
   level_runtime::PickupMember m;
   m.item = pickupItem(picture, takenFlag, 120);
-  m.level = LevelVariant::Level41;
   m.ownClip = true;
   return engine::make<level_runtime::PickupClip>(s, std::move(m));
 }
 
 Ptr wallButton(Services& s) {
   level_runtime::ClickRevealMember m;
-  m.level = LevelVariant::Level41;
   m.totalFrames = 10;
   m.button = "obj1";
   m.buttonArt = {{0, 0, 100, 100}, [](Canvas&, const engine::Clip&) {}};

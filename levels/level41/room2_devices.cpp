@@ -7,7 +7,6 @@
 namespace level41::devices {
 
 using namespace kit;
-using level_runtime::LevelVariant;
 
 namespace {
 
@@ -160,7 +159,6 @@ Ptr keyedSlots(Services& s) {
 
 Ptr book(Services& s) {
   level_runtime::ClickRevealMember m;
-  m.level = LevelVariant::Level41;
   m.totalFrames = 10;
   m.button = "oc";
   m.buttonArt = {{0, 0, 220, 300}, [](Canvas&, const engine::Clip&) {}};

@@ -53,7 +53,7 @@ class MiniatureServices : public Services {
   void endLevel() override {}
   contract::HostShellContract* host() override { return nullptr; }
   void updateCoins() override {}
-  int levelNumber() const override { return level_.levelNumber(); }
+  const level_runtime::ClipStyle& clipStyle() const override { return level_.clipStyle(); }
 
  private:
   const Services& level_;

@@ -1,6 +1,5 @@
 #include "levels/level81/level81_definition.h"
 
-#include "level_runtime/installed_settings.h"
 #include "levels/level81/data_81.h"
 #include "levels/level81/item_art.h"
 #include "levels/level81/item_table.h"
@@ -9,8 +8,25 @@
 
 namespace level81 {
 
+void applySettings(level_runtime::LevelDefinition& d) {
+  d.number = kLevelNumber;
+  d.gameFrame = 21;
+  d.clearBackFrameOnStart = false;
+  d.muteFrameAfterScene = true;
+  d.routes = level_runtime::sameNameRoutes({"main", "main1", "main2", "main3", "main4"});
+  d.removelDropsHover = true;
+  d.clockWritesSaved = false;
+  d.paidHints = true;
+  d.hintCount = 18;
+  d.interfaceButtons = {false, false, false, 0, true};
+  d.clipStyle.clickSound = "click";
+  d.clipStyle.revealDelayMs = 200;
+  d.clipStyle.rearmWhenOpen = true;
+}
+
 level_runtime::LevelDefinition makeDefinition() {
-  level_runtime::LevelDefinition d = level_runtime::installedLevelSettings(kLevelNumber);
+  level_runtime::LevelDefinition d;
+  applySettings(d);
   d.state = data81Schema();
   d.itemNames = strInventoryObject();
   d.drawItem = drawItem;

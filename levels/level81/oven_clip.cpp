@@ -43,7 +43,6 @@ OvenClip::OvenClip(level_runtime::LevelServices& services, OvenArt art)
   bread.item.picture = 20;
   bread.item.takenFlag = takenFlags()[20];
   bread.item.art = art.bread;
-  bread.level = level_runtime::LevelVariant::Level81;
   placePickups({bread});
 }
 

@@ -50,7 +50,6 @@ SlidingTilePuzzle::SlidingTilePuzzle(level_runtime::LevelServices& services, Sli
   magnifier.item.picture = 15;
   magnifier.item.takenFlag = takenFlags()[15];
   magnifier.item.art = art.magnifier;
-  magnifier.level = level_runtime::LevelVariant::Level81;
   placePickups({magnifier});
 }
 

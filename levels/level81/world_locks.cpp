@@ -19,7 +19,6 @@ using level_runtime::ClipArt;
 using level_runtime::CodeWheelMember;
 using level_runtime::CodeWheelPuzzle;
 using level_runtime::FrameStep;
-using level_runtime::LevelVariant;
 using level_runtime::PickupOffer;
 using namespace kit;
 
@@ -37,7 +36,6 @@ PickupOffer offer(int picture, int frame, const Rect& box) {
   o.item.picture = picture;
   o.item.takenFlag = takenFlags()[static_cast<std::size_t>(picture)];
   o.item.art = itemArt(picture, box);
-  o.level = LevelVariant::Level81;
   return o;
 }
 
@@ -232,7 +230,6 @@ Ptr lock(Services& services, int number) {
   if (number == 6) return slidingTiles(services);
   LockSpec row = specOf(number);
   CodeWheelMember m;
-  m.level = LevelVariant::Level81;
   m.totalFrames = row.total;
   m.outer.prefix = "N";
   m.outer.targets = row.targets;

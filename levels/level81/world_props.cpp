@@ -23,7 +23,6 @@ using level_runtime::ClickRevealClip;
 using level_runtime::ClickRevealMember;
 using level_runtime::ClipArt;
 using level_runtime::FrameStep;
-using level_runtime::LevelVariant;
 using level_runtime::RevealClip;
 using level_runtime::RevealMember;
 using namespace kit;
@@ -230,7 +229,6 @@ const Rect kView{40, 190, 252, 360};
 
 Ptr mirror(Services& s) {
   ClickRevealMember m;
-  m.level = LevelVariant::Level81;
   m.totalFrames = 125;
   m.labels = {{"a2", 125}};
   m.button = "mirror";
@@ -287,7 +285,6 @@ Ptr mirror(Services& s) {
 
 Ptr cluePaper(Services& s) {
   ClickRevealMember m;
-  m.level = LevelVariant::Level81;
   m.totalFrames = 2;
   m.labels = {{"a2", 2}};
   m.button = "clue";
@@ -435,7 +432,6 @@ Ptr bread(Services& s) {
 
 Ptr scroll(Services& s) {
   ClickRevealMember m;
-  m.level = LevelVariant::Level81;
   m.totalFrames = 2;
   m.labels = {{"a2", 2}};
   m.button = "scrl1";
@@ -489,7 +485,6 @@ Ptr mug(Services& s) {
 
 Ptr elephant(Services& s) {
   ClickRevealMember m;
-  m.level = LevelVariant::Level81;
   m.totalFrames = 9;
   m.labels = {{"a2", 9}};
   m.button = "elephant";
@@ -616,7 +611,6 @@ Ptr oven(Services& s) {
 
 Ptr buttonBox(Services& s) {
   level_runtime::SlotReceiverMember m;
-  m.level = LevelVariant::Level81;
   m.ordered = false;
   m.ownFlag = "allbtn_hitted";
   m.totalFrames = 11;

@@ -1,10 +1,10 @@
 #include "tests/level_runtime/test_level/test_level.h"
 
 #include "engine/shapes.h"
-#include "level_runtime/installed_settings.h"
 #include "level_runtime/level_controller.h"
 #include "level_runtime/screen_art.h"
 #include "level_runtime/slot_clip.h"
+#include "level_runtime/sound_synth.h"
 #include "level_runtime/world_clips/pickup_clip.h"
 #include "tests/level_runtime/test_level/world_scenes.h"
 
@@ -69,9 +69,16 @@ std::shared_ptr<engine::DisplayObject> hint(int n, Rect r) {
 }  // namespace
 
 level_runtime::LevelDefinition definition() {
-  level_runtime::LevelDefinition d = level_runtime::installedLevelSettings(1);
+  level_runtime::LevelDefinition d;
   d.number = kNumber;
   d.congFrame = 40;
+  // Rooms are reached by their own names and by the doors around them.
+  d.routes = level_runtime::sameNameRoutes({"main", "main1", "main2", "main3", "main6"});
+  for (const char* n : {"main2A", "main2B"}) d.routes[n] = "main2";
+  d.hintCount = 19;
+  d.state.rollCount = 19;
+  d.clipStyle.unlockAtFirstFrame = true;
+  d.sounds = level_runtime::synth::standardSounds(d.navigationSound);
   d.itemNames = {"",      "key",   "lamp", "button1", "button2", "button3",
                  "coin1", "coin2", "box",  "gem",     "weight"};
   d.state.flags = {"i1_Hit", "i2_Hit", "r1",        "r2",        "r3",

@@ -16,7 +16,6 @@ using level_runtime::DropForm;
 using level_runtime::DropRule;
 using level_runtime::FrameStep;
 using level_runtime::LevelController;
-using level_runtime::LevelVariant;
 using level_runtime::numbered;
 using level_runtime::PickupOffer;
 using level_runtime::SceneDef;
@@ -77,7 +76,6 @@ SceneDef lockScene() {
   SceneDef s = closeUp("zoom4", 29);
   s.content = [](LevelController& c) {
     level_runtime::CodeWheelMember m;
-    m.level = LevelVariant::Level1;
     m.totalFrames = kLockEnd;
     m.labels = {{"end", kLockEnd}};
     m.outer.targets = {kWheel1Target, kWheel2Target};
@@ -122,7 +120,6 @@ SceneDef revealScene() {
     chest.pickups = {offer(kChestEnd, kScroll, "scroll_taken", {50, 50})};
     chest.art.area = {0, 0, 150, 150};
     level_runtime::ClickRevealMember box;
-    box.level = LevelVariant::Level1;
     box.totalFrames = kBoxEnd;
     box.labels = {{"end", kBoxEnd}};
     box.clickFlag = "Ahit1";
@@ -145,7 +142,6 @@ SceneDef receiverScene() {
   SceneDef s = closeUp("zoom7", 32);
   s.content = [](LevelController& c) {
     level_runtime::SlotReceiverMember m;
-    m.level = LevelVariant::Level1;
     m.ordered = true;
     for (int i = 1; i <= 3; ++i) {
       level_runtime::ReceiverPartMember p;

@@ -10,7 +10,6 @@ namespace {
 using level_runtime::CodeWheelMember;
 using level_runtime::CodeWheelPuzzle;
 using level_runtime::FrameStep;
-using level_runtime::LevelVariant;
 using level_runtime::PickupClip;
 using level_runtime::PickupOffer;
 
@@ -148,8 +147,8 @@ TEST_F(CodeWheelTest, RevisitOfASolvedLockShowsTheEndWithOnlyUntakenPickups) {
 }
 
 TEST_F(CodeWheelTest, Level41WheelWrapsFromItsLastShownFrameAndLocksAtTheSolve) {
+  services.style = world_clips_test::pressStyle();
   CodeWheelMember m;
-  m.level = LevelVariant::Level41;
   m.totalFrames = 10;
   m.outer.targets = {1, 3};
   m.outer.wheelFrames = 5;
@@ -235,8 +234,8 @@ TEST_F(CodeWheelTest, SolvingTheOuterStageRemovesTheLightAndMakesTheInnerLockLiv
 
 TEST_F(CodeWheelTest, LeavingWithinTheDelayActsOnNothingAndLeavesInputUnlocked) {
   // Level 81 locks input at frame 2 of the opening.
+  services.style = world_clips_test::clickSoundStyle();
   CodeWheelMember m;
-  m.level = LevelVariant::Level81;
   m.totalFrames = 11;
   m.outer.prefix = "N";
   m.outer.targets = {2};

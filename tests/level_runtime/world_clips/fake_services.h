@@ -12,6 +12,31 @@
 
 namespace world_clips_test {
 
+// The styles of the installed levels: clips that unlock input when made
+// (FakeServices' default), clips that take presses and wrap their wheels, and
+// clips whose clicks sound and reveal after a delay.
+inline level_runtime::ClipStyle unlockingStyle() {
+  level_runtime::ClipStyle s;
+  s.unlockAtFirstFrame = true;
+  return s;
+}
+inline level_runtime::ClipStyle pressStyle() {
+  level_runtime::ClipStyle s;
+  s.clickSound = "Dunmarrow _click";
+  s.takeOnPress = true;
+  s.wheelSkipsLastFrame = true;
+  s.lockAtSolve = true;
+  s.solveDelayMs = 400;
+  return s;
+}
+inline level_runtime::ClipStyle clickSoundStyle() {
+  level_runtime::ClipStyle s;
+  s.clickSound = "click";
+  s.revealDelayMs = 200;
+  s.rearmWhenOpen = true;
+  return s;
+}
+
 // Records every call; clickFunction sets the taken flag when the 0.5 s flight
 // ends, as the inventory does, and keeps input locked meanwhile.
 class FakeServices : public level_runtime::LevelServices {
@@ -73,7 +98,8 @@ class FakeServices : public level_runtime::LevelServices {
   void endLevel() override { calls.push_back("cong"); }
   contract::HostShellContract* host() override { return nullptr; }
   void updateCoins() override {}
-  int levelNumber() const override { return 1; }
+  const level_runtime::ClipStyle& clipStyle() const override { return style; }
+  level_runtime::ClipStyle style = unlockingStyle();
 
   bool called(const std::string& call) const {
     for (const auto& c : calls)

@@ -230,7 +230,6 @@ TEST_F(WorldObjectTest, Level1ClickRevealOpensAtOnceWithoutSound) {
 
 ClickRevealMember scroll() {
   ClickRevealMember m;
-  m.level = LevelVariant::Level81;
   m.totalFrames = 2;
   m.labels = {{"a2", 2}};
   m.button = "scrl1";
@@ -244,6 +243,7 @@ ClickRevealMember scroll() {
 }
 
 TEST_F(WorldObjectTest, Level81ClickRevealShowsItsRevealedState200MsLater) {
+  services.style = world_clips_test::clickSoundStyle();
   auto clip = show<ClickRevealClip>(scroll());
   auto* button = clip->button();
   ASSERT_NE(button, nullptr);

@@ -194,7 +194,6 @@ TEST_F(ReceiverTest, KeyedKnifeSlotFilledSecondStartsTheUndergroundAtItsFrame16)
 // Level 81's box of zoom20: its own flag, set by its check, opens it at once.
 SlotReceiverMember zoom20() {
   SlotReceiverMember m;
-  m.level = LevelVariant::Level81;
   m.ordered = false;
   m.totalFrames = 11;
   m.labels = {{"a2", 11}};
