@@ -17,7 +17,7 @@ using Rect = engine::Rect;
 namespace w = world;
 
 // Hint rules read the level state through the services.
-bool f(const LevelServices& s, const char* flag) { return s.flag(flag); }
+bool f(const level_runtime::LevelState& s, const char* flag) { return s.flag(flag); }
 
 WorldChild pick(std::string name, double x, double y, int picture, double size) {
   return {std::move(name), {x, y}, [picture, size](LevelServices& s) {
@@ -30,37 +30,13 @@ WorldChild clip(std::string name, double x, double y,
   return {std::move(name), {x, y}, std::move(make)};
 }
 
-SceneSpec room(std::string label, std::string stands) {
-  SceneSpec s;
-  s.label = std::move(label);
-  s.kind = SceneKind::Room;
-  s.stands = std::move(stands);
-  return s;
-}
+using level_runtime::closeUp;
+using level_runtime::inner;
+using level_runtime::room;
 
-SceneSpec closeUp(std::string label, std::string back, std::string stands) {
-  SceneSpec s;
-  s.label = std::move(label);
-  s.kind = SceneKind::CloseUp;
-  s.back = std::move(back);
-  s.stands = std::move(stands);
-  return s;
-}
-
-SceneSpec inner(std::string label, std::string stands) {
-  SceneSpec s;
-  s.label = std::move(label);
-  s.kind = SceneKind::Inner;
-  s.stands = std::move(stands);
-  return s;
-}
-
-std::vector<SceneSpec> buildTable() {
-  std::vector<SceneSpec> t;
-  auto add = [&t](SceneSpec s) -> SceneSpec& {
-    t.push_back(std::move(s));
-    return t.back();
-  };
+level_runtime::SceneTable buildTable() {
+  level_runtime::SceneTable t;
+  auto add = [&t](SceneSpec s) -> SceneSpec& { return t.add(std::move(s)); };
 
   // ---- Room 1: the study. Furniture leads to close-ups; close-ups inside
   // close-ups all lead back to main1.
@@ -99,7 +75,8 @@ std::vector<SceneSpec> buildTable() {
                                "shot the open compartment leads to zoom5"));
     s.world = {clip("A", 46, 170, [](LevelServices& sv) { return w::targetBoard(sv, false); }),
                clip("zoom5", 0, 0, [](LevelServices& sv) { return w::shotCompartmentButton(sv); })};
-    s.hints = {{1, "hint_bow_target", [](const LevelServices& sv) { return !f(sv, "i4_Hit"); }}};
+    s.hints = {{1, "hint_bow_target",
+                [](const level_runtime::LevelState& sv) { return !f(sv, "i4_Hit"); }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom5", "main1",
@@ -130,8 +107,9 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom9", "main1", "lock box P1 (gives key1)"));
     s.world = {clip("lock1", 26, 160, [](LevelServices& sv) { return w::lock1(sv); })};
-    s.hints = {{10, "hint_note_code",
-                [](const LevelServices& sv) { return !f(sv, "puzzlesolved1") && f(sv, "Bhit1"); }}};
+    s.hints = {{10, "hint_note_code", [](const level_runtime::LevelState& sv) {
+                  return !f(sv, "puzzlesolved1") && f(sv, "Bhit1");
+                }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom10", "main1",
@@ -173,7 +151,7 @@ std::vector<SceneSpec> buildTable() {
                                "lock box P2 with the inner lock P3 "
                                "(gives button1)"));
     s.world = {clip("lock2", 26, 140, [](LevelServices& sv) { return w::lock2(sv, false); })};
-    s.hints = {{17, "hint_twin_lock", [](const LevelServices& sv) {
+    s.hints = {{17, "hint_twin_lock", [](const level_runtime::LevelState& sv) {
                   return !f(sv, "puzzlesolved3") && f(sv, "i27_Hit");
                 }}};
   }
@@ -186,7 +164,7 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom17", "main1", "chest P4 (gives button2 and the chain)"));
     s.world = {clip("lock4", 26, 160, [](LevelServices& sv) { return w::lock4(sv); })};
-    s.hints = {{11, "hint_latch_code", [](const LevelServices& sv) {
+    s.hints = {{11, "hint_latch_code", [](const level_runtime::LevelState& sv) {
                   return !f(sv, "puzzlesolved4") && f(sv, "puzzlesolved10");
                 }}};
   }
@@ -202,17 +180,19 @@ std::vector<SceneSpec> buildTable() {
     SceneSpec& s = add(closeUp("zoom20", "main1", "clue of P5: blue-framed painting of a 7"));
     s.seenFlags = {"Bhit4"};
   }
-  add(closeUp("zoom21", "main1",
-              "fireplace: button panel (zoom23), stone altar (zoom26); "
-              "pick-up hammer"))
-      .world = {pick("hammer", 236, 470, 10, 86)};
-  t.back().nav = {{"zoom23", {96, 30, 140, 120}}, {"zoom26", {50, 318, 232, 136}}};
+  {
+    SceneSpec& s = add(closeUp("zoom21", "main1",
+                               "fireplace: button panel (zoom23), stone altar (zoom26); "
+                               "pick-up hammer"));
+    s.world = {pick("hammer", 236, 470, 10, 86)};
+    s.nav = {{"zoom23", {96, 30, 140, 120}}, {"zoom26", {50, 318, 232, 136}}};
+  }
   {
     SceneSpec& s = add(closeUp("zoom22", "main1",
                                "wall safe P5 with red, green and blue wheels "
                                "(gives button3 and a stone)"));
     s.world = {clip("lock5", 36, 160, [](LevelServices& sv) { return w::lock5(sv); })};
-    s.hints = {{12, "hint_paintings", [](const LevelServices& sv) {
+    s.hints = {{12, "hint_paintings", [](const level_runtime::LevelState& sv) {
                   return !f(sv, "puzzlesolved5") && f(sv, "Bhit2") && f(sv, "Bhit3") &&
                          f(sv, "Bhit4");
                 }}};
@@ -222,7 +202,7 @@ std::vector<SceneSpec> buildTable() {
                                "panel with three button holes: receiver of "
                                "rule 13 (gives ball2 and paper 3)"));
     s.world = {clip("A", 36, 140, [](LevelServices& sv) { return w::buttonPanel(sv); })};
-    s.hints = {{13, "hint_buttons", [](const LevelServices& sv) {
+    s.hints = {{13, "hint_buttons", [](const level_runtime::LevelState& sv) {
                   return !(f(sv, "i22_Hit") && f(sv, "i23_Hit") && f(sv, "i24_Hit"));
                 }}};
   }
@@ -231,7 +211,8 @@ std::vector<SceneSpec> buildTable() {
                                "clay jar: target of the hammer (rule 4), "
                                "holds the little box"));
     s.world = {clip("A", 66, 150, [](LevelServices& sv) { return w::clayJar(sv); })};
-    s.hints = {{18, "hint_jar", [](const LevelServices& sv) { return !f(sv, "i10_Hit"); }}};
+    s.hints = {
+        {18, "hint_jar", [](const level_runtime::LevelState& sv) { return !f(sv, "i10_Hit"); }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom25", "main1", "clue of P6: the calendar reads 3 1 4 1 2 3"));
@@ -249,15 +230,16 @@ std::vector<SceneSpec> buildTable() {
                                "long chest P6 with six wheels (gives a stone "
                                "and paper 2)"));
     s.world = {clip("lock6", 16, 190, [](LevelServices& sv) { return w::lock6(sv); })};
-    s.hints = {{14, "hint_calendar",
-                [](const LevelServices& sv) { return !f(sv, "puzzlesolved6") && f(sv, "Bhit5"); }}};
+    s.hints = {{14, "hint_calendar", [](const level_runtime::LevelState& sv) {
+                  return !f(sv, "puzzlesolved6") && f(sv, "Bhit5");
+                }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom28", "main1",
                                "stone altar with three cups in A1: receiver of "
                                "rule 14 (gives the two knives)"));
     s.world = {clip("A", 26, 150, [](LevelServices& sv) { return w::stoneAltar(sv, false); })};
-    s.hints = {{3, "hint_stones", [](const LevelServices& sv) {
+    s.hints = {{3, "hint_stones", [](const level_runtime::LevelState& sv) {
                   return !(f(sv, "i28_Hit") && f(sv, "i29_Hit") && f(sv, "i30_Hit"));
                 }}};
   }
@@ -266,7 +248,7 @@ std::vector<SceneSpec> buildTable() {
                                "floor hatch: knife slots b1, b2 and the "
                                "underground; open, it leads down to main2"));
     s.world = {clip("A", 36, 170, [](LevelServices& sv) { return w::floorHatch(sv); })};
-    s.hints = {{4, "hint_hatch", [](const LevelServices& sv) {
+    s.hints = {{4, "hint_hatch", [](const level_runtime::LevelState& sv) {
                   return !f(sv, "i19_Hit") && !f(sv, "i20_Hit") && f(sv, "Bhit6");
                 }}};
   }
@@ -293,8 +275,9 @@ std::vector<SceneSpec> buildTable() {
                                "table with two vases: receiver of rule 15 "
                                "(gives key3)"));
     s.world = {clip("A", 26, 160, [](LevelServices& sv) { return w::vaseTable(sv); })};
-    s.hints = {{6, "hint_vases",
-                [](const LevelServices& sv) { return !(f(sv, "i25_Hit") && f(sv, "i26_Hit")); }}};
+    s.hints = {{6, "hint_vases", [](const level_runtime::LevelState& sv) {
+                  return !(f(sv, "i25_Hit") && f(sv, "i26_Hit"));
+                }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom32", "main2",
@@ -305,7 +288,7 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom33", "main2", "cabinet P7 (gives pot1)"));
     s.world = {clip("lock7", 26, 160, [](LevelServices& sv) { return w::lock7(sv); })};
-    s.hints = {{15, "hint_panel_code", [](const LevelServices& sv) {
+    s.hints = {{15, "hint_panel_code", [](const level_runtime::LevelState& sv) {
                   return !f(sv, "puzzlesolved7") && f(sv, "i13_Hit");
                 }}};
   }
@@ -333,7 +316,8 @@ std::vector<SceneSpec> buildTable() {
                                "soil bed: target of the fork (rule 5), holds "
                                "pot2"));
     s.world = {clip("A", 26, 190, [](LevelServices& sv) { return w::soilBed(sv); })};
-    s.hints = {{5, "hint_soil", [](const LevelServices& sv) { return !f(sv, "i21_Hit"); }}};
+    s.hints = {
+        {5, "hint_soil", [](const level_runtime::LevelState& sv) { return !f(sv, "i21_Hit"); }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom38", "main2", "crate; pick-ups the two weights"));
@@ -350,27 +334,29 @@ std::vector<SceneSpec> buildTable() {
                clip("A", 16, 420, [](LevelServices& sv) { return w::scalePan(sv, false); }),
                clip("B", 176, 420, [](LevelServices& sv) { return w::scalePan(sv, true); })};
     s.nav = {{"main2A", {8, 232, 84, 176}}};
-    s.hints = {{7, "hint_scales",
-                [](const LevelServices& sv) { return !(f(sv, "i35_Hit") && f(sv, "i36_Hit")); }}};
+    s.hints = {{7, "hint_scales", [](const level_runtime::LevelState& sv) {
+                  return !(f(sv, "i35_Hit") && f(sv, "i36_Hit"));
+                }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom39", "main3",
                                "the winch of the exit: target of the chain "
                                "(rule 6)"));
     s.world = {clip("A", 46, 150, [](LevelServices& sv) { return w::winch(sv); })};
-    s.hints = {{18, "hint_winch", [](const LevelServices& sv) { return !f(sv, "i17_Hit"); }}};
+    s.hints = {
+        {18, "hint_winch", [](const level_runtime::LevelState& sv) { return !f(sv, "i17_Hit"); }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom40", "main3", "coin box under pan A: counter cont1 (rule 18)"));
     s.world = {clip("A", 66, 170, [](LevelServices& sv) { return w::coinBox(sv, 1); })};
-    s.hints = {
-        {8, "hint_coinbox", [](const LevelServices& sv) { return sv.counter("cont1") != 4; }}};
+    s.hints = {{8, "hint_coinbox",
+                [](const level_runtime::LevelState& sv) { return sv.counter("cont1") != 4; }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom41", "main3", "coin box under pan B: counter cont2 (rule 19)"));
     s.world = {clip("A", 66, 170, [](LevelServices& sv) { return w::coinBox(sv, 2); })};
-    s.hints = {
-        {9, "hint_coinbox", [](const LevelServices& sv) { return sv.counter("cont2") != 4; }}};
+    s.hints = {{9, "hint_coinbox",
+                [](const level_runtime::LevelState& sv) { return sv.counter("cont2") != 4; }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom42", "main2", "workbench; pick-up garden fork"));
@@ -383,7 +369,8 @@ std::vector<SceneSpec> buildTable() {
                              "the bow: rope (rule 10), then arrow (rule 11); gives the "
                              "loaded bow"));
     s.world = {clip("A", 16, 110, [](LevelServices& sv) { return w::bowView(sv); })};
-    s.hints = {{19, "hint_bow", [](const LevelServices& sv) { return !f(sv, "i5_Hit"); }}};
+    s.hints = {
+        {19, "hint_bow", [](const level_runtime::LevelState& sv) { return !f(sv, "i5_Hit"); }}};
   }
   add(inner("iner2", "the shoe: a click opens the heel (Ahit1), key2")).world = {
       clip("shoe", 16, 150, [](LevelServices& sv) { return w::shoeView(sv); })};
@@ -394,15 +381,17 @@ std::vector<SceneSpec> buildTable() {
                              "the lamp: the match lights it (rule 8); lit, its glass "
                              "shows the code of P2"));
     s.world = {clip("A", 66, 90, [](LevelServices& sv) { return w::lampView(sv); })};
-    s.hints = {{2, "hint_lamp", [](const LevelServices& sv) { return !f(sv, "i27_Hit"); }}};
+    s.hints = {
+        {2, "hint_lamp", [](const level_runtime::LevelState& sv) { return !f(sv, "i27_Hit"); }}};
   }
   {
     SceneSpec& s = add(inner("iner5",
                              "the little box: two ball holes (rule 9), then the "
                              "press-count buttons; gives paper 4"));
     s.world = {clip("A", 16, 150, [](LevelServices& sv) { return w::boxView(sv); })};
-    s.hints = {{16, "hint_balls",
-                [](const LevelServices& sv) { return !(f(sv, "i33_Hit") && f(sv, "i34_Hit")); }}};
+    s.hints = {{16, "hint_balls", [](const level_runtime::LevelState& sv) {
+                  return !(f(sv, "i33_Hit") && f(sv, "i34_Hit"));
+                }}};
   }
   add(inner("iner6",
             "the torn paper: each piece shows once taken; all four show the drawing "
@@ -419,87 +408,61 @@ std::vector<SceneSpec> buildTable() {
   return t;
 }
 
+const level_runtime::SceneTable& table() {
+  static const level_runtime::SceneTable t = buildTable();
+  return t;
+}
+
+constexpr level_runtime::SceneFrames kFrames{22, 26, 69};
+
+engine::DisplayObjectPtr content(const SceneSpec& row, level_runtime::LevelController& gm) {
+  auto scene = engine::make<engine::Clip>(1);
+  scene->stop();
+  const engine::Rect area = level_runtime::layout::kSceneArea;
+  scene->x = area.x;
+  scene->y = area.y;
+  scene->scaleX = area.w / kSceneWidth;
+  scene->scaleY = area.h / kSceneHeight;
+  std::string label = row.label;
+  LevelServices* services = &gm;
+  scene->setPainter([label, services](engine::Canvas& c, const engine::Clip&) {
+    paintScene(c, label, *services);
+  });
+  for (const WorldChild& child : row.world) level_runtime::placeWorldChild(*scene, child, gm);
+  for (const NavButton& nav : row.nav) {
+    const NavButton* n = &nav;
+    scene->place(nav.name, 1, 1, [n] {
+      engine::DisplayObjectPtr made = world::navArea(n->area);
+      made->setName(n->name);
+      return made;
+    });
+  }
+  std::string language = gm.language();
+  for (const HintSpec& hint : row.hints) {
+    const HintSpec* h = &hint;
+    std::string name = named("hint", hint.number);
+    scene->place(name, 1, 1, [h, name, language] {
+      engine::DisplayObjectPtr made = world::hintIcon(h->textKey, language);
+      made->setName(name);
+      return made;
+    });
+  }
+  return scene;
+}
+
 }  // namespace
 
-const std::vector<SceneSpec>& sceneTable() {
-  static const std::vector<SceneSpec> table = buildTable();
-  return table;
-}
+const std::vector<SceneSpec>& sceneTable() { return table().rows(); }
 
-const SceneSpec* findScene(const std::string& label) {
-  for (const SceneSpec& s : sceneTable())
-    if (s.label == label) return &s;
-  return nullptr;
-}
+const SceneSpec* findScene(const std::string& label) { return table().find(label); }
 
-int sceneFrame(const std::string& label) {
-  auto number = [&label](std::size_t prefix) { return std::stoi(label.substr(prefix)); };
-  if (label.rfind("main", 0) == 0) return 22 + number(4);
-  if (label.rfind("zoom", 0) == 0) return 26 + number(4);
-  if (label.rfind("iner", 0) == 0) return 69 + number(4);
-  return 0;
-}
+int sceneFrame(const std::string& label) { return kFrames.frameOf(label); }
 
 std::vector<level_runtime::SceneDef> sceneDefinitions() {
-  std::vector<level_runtime::SceneDef> defs;
-  for (const SceneSpec& row : sceneTable()) {
-    level_runtime::SceneDef d;
-    d.label = row.label;
-    d.frame = sceneFrame(row.label);
-    d.kind = row.kind;
-    d.backTarget = row.back;
-    const SceneSpec* s = &row;
-    d.onEnter = [s](level_runtime::LevelController& gm) {
-      installHoverLabel(gm);
-      for (const std::string& flag : s->seenFlags) gm.setFlag(flag, true);
-      for (const HintSpec& h : s->hints) gm.armHint(h.number, h.visible(gm));
-    };
-    d.content = [s](level_runtime::LevelController& gm) -> engine::DisplayObjectPtr {
-      auto scene = engine::make<engine::Clip>(1);
-      scene->stop();
-      const engine::Rect area = level_runtime::layout::kSceneArea;
-      scene->x = area.x;
-      scene->y = area.y;
-      scene->scaleX = area.w / kSceneWidth;
-      scene->scaleY = area.h / kSceneHeight;
-      std::string label = s->label;
-      LevelServices* services = &gm;
-      scene->setPainter([label, services](engine::Canvas& c, const engine::Clip&) {
-        paintScene(c, label, *services);
-      });
-      for (const WorldChild& child : s->world) {
-        const WorldChild* wc = &child;
-        scene->place(child.name, 1, 1, [wc, services] {
-          engine::DisplayObjectPtr made = wc->make(*services);
-          made->setName(wc->name);
-          made->x += wc->at.x;
-          made->y += wc->at.y;
-          return made;
-        });
-      }
-      for (const NavButton& nav : s->nav) {
-        const NavButton* n = &nav;
-        scene->place(nav.name, 1, 1, [n] {
-          engine::DisplayObjectPtr made = world::navArea(n->area);
-          made->setName(n->name);
-          return made;
-        });
-      }
-      std::string language = gm.language();
-      for (const HintSpec& hint : s->hints) {
-        const HintSpec* h = &hint;
-        std::string name = named("hint", hint.number);
-        scene->place(name, 1, 1, [h, name, language] {
-          engine::DisplayObjectPtr made = world::hintIcon(h->number, h->textKey, language);
-          made->setName(name);
-          return made;
-        });
-      }
-      return scene;
-    };
-    defs.push_back(std::move(d));
-  }
-  return defs;
+  // Every scene shows the hover label in the language of the day.
+  return level_runtime::sceneDefinitions(
+      table(), kFrames, content,
+      [](const SceneSpec&, level_runtime::LevelController& gm) { installHoverLabel(gm); });
 }
 
 }  // namespace level1

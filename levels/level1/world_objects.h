@@ -23,7 +23,7 @@ Ptr pickup(Services& s, int picture, double size);
 // A navigation area; its instance name says where it leads.
 Ptr navArea(const engine::Rect& area);
 // Hint icon hint<N>; frame 2 shows its text in the given language.
-Ptr hintIcon(int number, const char* textKey, const std::string& language);
+Ptr hintIcon(const std::string& textKey, const std::string& language);
 
 // Room 1.
 Ptr targetBoard(Services& s, bool copy);    // zoom4 (A) and its copy on zoom3

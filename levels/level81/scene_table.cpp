@@ -1,6 +1,7 @@
 #include "levels/level81/scene_table.h"
 
 #include "engine/shapes.h"
+#include "level_runtime/hint_icon.h"
 #include "level_runtime/level_controller.h"
 #include "level_runtime/screen_art.h"
 #include "level_runtime/slot_clip.h"
@@ -22,18 +23,18 @@ using level_runtime::numbered;
 using level_runtime::SceneKind;
 using Rect = engine::Rect;
 
-bool f(const LevelServices& s, const char* flag) { return s.flag(flag); }
+bool f(const level_runtime::LevelState& s, const char* flag) { return s.flag(flag); }
 
 // A lock's hint shows once its clue has been seen, until it is solved.
 HintSpec lockHint(int hint, int puzzle) {
-  return {hint, [puzzle](const LevelServices& s) {
+  return {hint, hintKey(hint), [puzzle](const level_runtime::LevelState& s) {
             return !s.flag(numbered("puzzlesolved", puzzle)) &&
                    s.flag(numbered("clue_seen", puzzle));
           }};
 }
 
 WorldChild clip(std::string name, std::function<engine::DisplayObjectPtr(LevelServices&)> make) {
-  return {std::move(name), std::move(make)};
+  return {std::move(name), {}, std::move(make)};
 }
 
 WorldChild lockChild(int number) {
@@ -41,37 +42,17 @@ WorldChild lockChild(int number) {
               [number](LevelServices& s) { return world::lock(s, number); });
 }
 
-SceneSpec room(std::string label) {
-  SceneSpec s;
-  s.label = std::move(label);
-  s.kind = SceneKind::Room;
-  return s;
-}
-
-SceneSpec closeUp(std::string label, std::string back) {
-  SceneSpec s;
-  s.label = std::move(label);
-  s.back = std::move(back);
-  return s;
-}
-
-SceneSpec inner(std::string label) {
-  SceneSpec s;
-  s.label = std::move(label);
-  s.kind = SceneKind::Inner;
-  return s;
-}
+using level_runtime::closeUp;
+using level_runtime::inner;
+using level_runtime::room;
 
 // Arrows between the four walls, at the bottom corners.
 constexpr Rect kLeftArrow{8, 652, 56, 56};
 constexpr Rect kRightArrow{268, 652, 56, 56};
 
-std::vector<SceneSpec> buildTable() {
-  std::vector<SceneSpec> t;
-  auto add = [&t](SceneSpec s) -> SceneSpec& {
-    t.push_back(std::move(s));
-    return t.back();
-  };
+level_runtime::SceneTable buildTable() {
+  level_runtime::SceneTable t;
+  auto add = [&t](SceneSpec s) -> SceneSpec& { return t.add(std::move(s)); };
 
   // ---- Room overviews: four walls of one room, arrows lead round.
   {
@@ -116,7 +97,7 @@ std::vector<SceneSpec> buildTable() {
   }
 
   // ---- Close-ups.
-  add(closeUp("zoom1", "main2")).clueFlag = "clue_seen1";
+  add(closeUp("zoom1", "main2")).seenFlags = {"clue_seen1"};
   {
     SceneSpec& s = add(closeUp("zoom2", "main3"));
     s.world = {lockChild(1)};
@@ -126,7 +107,8 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom4", "main1"));
     s.world = {clip("bmc", world::socket4)};
-    s.hints = {{6, [](const LevelServices& sv) { return !f(sv, "button_hitted1"); }}};
+    s.hints = {{6, hintKey(6),
+                [](const level_runtime::LevelState& sv) { return !f(sv, "button_hitted1"); }}};
   }
   add(closeUp("zoom5", "main1")).world = {clip("kmc", world::cupboard5)};
   add(closeUp("zoom6", "main3")).items = {{6, {86, 200, 160, 200}}};
@@ -138,7 +120,8 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom8", "main3"));
     s.world = {clip("bmc", world::socket8)};
-    s.hints = {{4, [](const LevelServices& sv) { return !f(sv, "button_hitted2"); }}};
+    s.hints = {{4, hintKey(4),
+                [](const level_runtime::LevelState& sv) { return !f(sv, "button_hitted2"); }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom9", "main1"));
@@ -149,11 +132,12 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom11", "main2"));
     s.world = {lockChild(6)};
-    s.hints = {{9, [](const LevelServices& sv) { return !f(sv, "puzzlesolved6"); }}};
+    s.hints = {{9, hintKey(9),
+                [](const level_runtime::LevelState& sv) { return !f(sv, "puzzlesolved6"); }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom12", "main2"));
-    s.clueFlag = "clue_seen5";
+    s.seenFlags = {"clue_seen5"};
     s.items = {{13, {196, 408, 90, 90}}};
   }
   {
@@ -178,12 +162,14 @@ std::vector<SceneSpec> buildTable() {
     SceneSpec& s = add(closeUp("zoom19", "main1"));
     s.world = {clip("bmc", world::oven)};
     s.items = {{18, {26, 520, 90, 90}}};
-    s.hints = {{13, [](const LevelServices& sv) { return !f(sv, "green2_click"); }}};
+    s.hints = {{13, hintKey(13),
+                [](const level_runtime::LevelState& sv) { return !f(sv, "green2_click"); }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom20", "main1"));
     s.world = {clip("bmc", world::buttonBox)};
-    s.hints = {{14, [](const LevelServices& sv) { return !f(sv, "allbtn_hitted"); }}};
+    s.hints = {{14, hintKey(14),
+                [](const level_runtime::LevelState& sv) { return !f(sv, "allbtn_hitted"); }}};
   }
   {
     SceneSpec& s = add(closeUp("zoom21", "main1"));
@@ -197,7 +183,7 @@ std::vector<SceneSpec> buildTable() {
     s.hints = {lockHint(16, 9)};
   }
   add(closeUp("zoom24", "main1")).world = {clip("cmc", world::cupboard24)};
-  add(closeUp("zoom25", "zoom24")).clueFlag = "clue_seen10";
+  add(closeUp("zoom25", "zoom24")).seenFlags = {"clue_seen10"};
   {
     SceneSpec& s = add(closeUp("zoom26", "main2"));
     s.world = {lockChild(10)};
@@ -210,13 +196,15 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(inner("iner1"));
     s.world = {clip("smc", world::mirror)};
-    s.hints = {{1, [](const LevelServices& sv) { return !f(sv, "sd_hitted"); }}};
+    s.hints = {
+        {1, hintKey(1), [](const level_runtime::LevelState& sv) { return !f(sv, "sd_hitted"); }}};
   }
   add(inner("iner2")).world = {clip("clueclip", world::cluePaper)};
   {
     SceneSpec& s = add(inner("iner3"));
     s.world = {clip("kmc", world::fish)};
-    s.hints = {{2, [](const LevelServices& sv) { return !f(sv, "magnifier_hitted"); }}};
+    s.hints = {{2, hintKey(2),
+                [](const level_runtime::LevelState& sv) { return !f(sv, "magnifier_hitted"); }}};
   }
   {
     SceneSpec& s = add(inner("iner4"));
@@ -226,7 +214,7 @@ std::vector<SceneSpec> buildTable() {
     s.world.push_back(clip("phit", [](LevelServices&) -> engine::DisplayObjectPtr {
       return engine::make<engine::Shape>(Rect{20, 230, 292, 110}, nullptr);
     }));
-    s.hints = {{18, [](const LevelServices& sv) {
+    s.hints = {{18, hintKey(18), [](const level_runtime::LevelState& sv) {
                   return !(f(sv, "pencil_hitted1") && f(sv, "pencil_hitted2") &&
                            f(sv, "pencil_hitted3") && f(sv, "pencil_hitted4"));
                 }}};
@@ -234,7 +222,8 @@ std::vector<SceneSpec> buildTable() {
   {
     SceneSpec& s = add(inner("iner5"));
     s.world = {clip("kmc", world::bread)};
-    s.hints = {{3, [](const LevelServices& sv) { return !f(sv, "knife_hitted2"); }}};
+    s.hints = {{3, hintKey(3),
+                [](const level_runtime::LevelState& sv) { return !f(sv, "knife_hitted2"); }}};
   }
   add(inner("iner6")).world = {clip("scrollclip", world::scroll)};
   {
@@ -248,24 +237,22 @@ std::vector<SceneSpec> buildTable() {
 
 // Hint icon hint<N>: closed, a bulb; open, its text in a panel.
 engine::DisplayObjectPtr hintIcon(int number, const std::string& language) {
-  auto icon = engine::make<level_runtime::HintClip>(kHintIcon, [](engine::Canvas& c) {
-    kit::fill(c, kHintPanel, kit::rgb(0xfdf6e3, 0.96), 14);
-    kit::outline(c, kHintPanel, kit::rgb(0x8a5a2b), 3, 14);
-    kit::glow(c, kHintIcon.center(), 30, kit::rgb(0xfff2a0, 0.9));
-    kit::disc(c, kHintIcon.center(), 14, kit::rgb(0xf2c14e));
-  });
+  static const level_runtime::HintLook look = [] {
+    level_runtime::HintLook l;
+    l.icon = kHintIcon;
+    l.panel = kHintPanel;
+    l.openArt = [](engine::Canvas& c) {
+      kit::fill(c, kHintPanel, kit::rgb(0xfdf6e3, 0.96), 14);
+      kit::outline(c, kHintPanel, kit::rgb(0x8a5a2b), 3, 14);
+      kit::glow(c, kHintIcon.center(), 30, kit::rgb(0xfff2a0, 0.9));
+      kit::disc(c, kHintIcon.center(), 14, kit::rgb(0xf2c14e));
+    };
+    l.text = level_runtime::centredText(17, kit::rgb(0x2b1d0e), true);
+    l.textTakesTaps = false;
+    return l;
+  }();
+  auto icon = level_runtime::hintIcon(look, text(hintKey(number)), language);
   icon->setName(numbered("hint", number));
-  icon->place("hintText", 2, 2, [number, language] {
-    engine::TextStyle style;
-    style.size = 17;
-    style.bold = true;
-    style.color = kit::rgb(0x2b1d0e);
-    style.align = engine::TextAlign::Center;
-    style.verticalCenter = true;
-    style.wrap = true;
-    Rect box{kHintPanel.x + 12, kHintPanel.y + 8, kHintPanel.w - 24, kHintPanel.h - 16};
-    return engine::make<engine::LocalizedTextClip>(text(hintKey(number)), language, box, style);
-  });
   return icon;
 }
 
@@ -335,8 +322,9 @@ void armTake(LevelController& c, int picture) {
            });
 }
 
+// Every scene's own entry step: the sharpeners of iner4 and the controller's
+// pick-ups.
 void enter(const SceneSpec& row, LevelController& c) {
-  if (!row.clueFlag.empty()) c.setFlag(row.clueFlag, true);
   if (row.label == "iner4")
     for (int n = 1; n <= 4; ++n)
       if (auto* s = c.sceneObject(numbered("s", n)))
@@ -349,44 +337,25 @@ void enter(const SceneSpec& row, LevelController& c) {
       armTake(c, item.picture);
     }
   }
-  for (const HintSpec& h : row.hints) c.armHint(h.number, h.visible(c));
 }
+
+const level_runtime::SceneTable& table() {
+  static const level_runtime::SceneTable t = buildTable();
+  return t;
+}
+
+constexpr level_runtime::SceneFrames kFrames{21, 32, 68};
 
 }  // namespace
 
-const std::vector<SceneSpec>& sceneTable() {
-  static const std::vector<SceneSpec> table = buildTable();
-  return table;
-}
+const std::vector<SceneSpec>& sceneTable() { return table().rows(); }
 
-const SceneSpec* findScene(const std::string& label) {
-  for (const auto& s : sceneTable())
-    if (s.label == label) return &s;
-  return nullptr;
-}
+const SceneSpec* findScene(const std::string& label) { return table().find(label); }
 
-int sceneFrame(const std::string& label) {
-  auto number = [&label](std::size_t prefix) { return std::atoi(label.c_str() + prefix); };
-  if (label.rfind("main", 0) == 0) return number(4) + 21;
-  if (label.rfind("zoom", 0) == 0) return number(4) + 32;
-  if (label.rfind("iner", 0) == 0) return number(4) + 68;
-  return 0;
-}
+int sceneFrame(const std::string& label) { return kFrames.frameOf(label); }
 
 std::vector<level_runtime::SceneDef> sceneDefinitions() {
-  std::vector<level_runtime::SceneDef> out;
-  for (const SceneSpec& row : sceneTable()) {
-    level_runtime::SceneDef d;
-    d.label = row.label;
-    d.frame = sceneFrame(row.label);
-    d.kind = row.kind;
-    d.backTarget = row.back;
-    const SceneSpec* s = &row;
-    d.onEnter = [s](LevelController& c) { enter(*s, c); };
-    d.content = [s](LevelController& c) { return content(*s, c); };
-    out.push_back(std::move(d));
-  }
-  return out;
+  return level_runtime::sceneDefinitions(table(), kFrames, content, enter);
 }
 
 }  // namespace level81

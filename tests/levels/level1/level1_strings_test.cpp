@@ -39,9 +39,9 @@ TEST(Level1Texts, KeysAreUnique) {
 }
 
 TEST(Level1Texts, EveryItemAndHintHasItsText) {
-  auto known = [](const char* key) {
+  auto known = [](std::string_view key) {
     for (const level_runtime::TextRow& row : level1::texts())
-      if (std::string(row.key) == key) return true;
+      if (row.key == key) return true;
     return false;
   };
   for (const level1::ItemInfo& item : level1::itemTable())
