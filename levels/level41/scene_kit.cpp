@@ -2,6 +2,7 @@
 
 #include "engine/localized_text_clip.h"
 #include "engine/shapes.h"
+#include "level_runtime/hint_icon.h"
 #include "level_runtime/screen_art.h"
 #include "level_runtime/slot_clip.h"
 #include "levels/level41/art_kit.h"
@@ -37,28 +38,20 @@ Ptr navArea(Rect area, bool framed) {
 }
 
 Ptr hintIcon(const std::string& textKey, const std::string& language) {
-  const Rect icon{4, 4, 46, 46};
-  const Rect panel{8, 54, 316, 140};
-  auto hint = engine::make<level_runtime::HintClip>(icon, [icon, panel](engine::Canvas& c) {
-    engine::art::roundedPanel(c, panel, engine::art::palette::paper, engine::art::palette::wood,
-                              14);
-    kit::glow(c, icon.center(), 26, kit::rgb(0xffe680, 0.8));
-    kit::disc(c, icon.center(), 15, kit::rgb(0xf2c14e));
-  });
-  engine::TextStyle style;
-  style.size = 18;
-  style.color = engine::art::palette::ink;
-  style.align = engine::TextAlign::Center;
-  style.verticalCenter = true;
-  style.wrap = true;
-  const engine::Translations& texts = text(textKey);
-  hint->place("hintText", 2, 2, [texts, language, panel, style] {
-    auto label = engine::make<engine::LocalizedTextClip>(
-        texts, language, Rect{panel.x + 12, panel.y + 8, panel.w - 24, panel.h - 16}, style);
-    label->mouseEnabled = true;  // a tap on the open text closes it like the icon
-    return label;
-  });
-  return hint;
+  static const level_runtime::HintLook look = [] {
+    level_runtime::HintLook l;
+    l.icon = {4, 4, 46, 46};
+    l.panel = {8, 54, 316, 140};
+    l.openArt = [icon = l.icon, panel = l.panel](engine::Canvas& c) {
+      engine::art::roundedPanel(c, panel, engine::art::palette::paper, engine::art::palette::wood,
+                                14);
+      kit::glow(c, icon.center(), 26, kit::rgb(0xffe680, 0.8));
+      kit::disc(c, icon.center(), 15, kit::rgb(0xf2c14e));
+    };
+    l.text = level_runtime::centredText(18, engine::art::palette::ink);
+    return l;
+  }();
+  return level_runtime::hintIcon(look, text(textKey), language);
 }
 
 Ptr miniature(const std::shared_ptr<MiniatureServices>& services, const DeviceFactory& make,

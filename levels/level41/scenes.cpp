@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/shapes.h"
 #include "level_runtime/level_controller.h"
+#include "level_runtime/scene_table.h"
 #include "level_runtime/screen_art.h"
 #include "levels/level41/art_kit.h"
 #include "levels/level41/clues.h"
@@ -23,32 +24,20 @@ using level_runtime::SceneKind;
 
 namespace {
 
-using Visible = std::function<bool(const Services&)>;
+using Visible = std::function<bool(const level_runtime::LevelState&)>;
+using CloseUp = level_runtime::SceneSpec;
 
-struct Hint {
-  int number = 0;
-  const char* textKey = "";
-  Visible visible;
-};
+// The scene's world clip, standing in the device box.
+level_runtime::WorldChild device(DeviceFactory make) { return {"", kDeviceAt, std::move(make)}; }
 
-// Every design decision about one close-up in one place.
-struct CloseUp {
-  std::string label;
-  std::string back;
-  // What stands behind the device, in the device box (300 x 440).
-  std::function<void(Canvas&)> backdrop;
-  DeviceFactory device;  // the scene's world clip, or none
-  std::vector<Hint> hints;
-  std::vector<std::string> seenFlags;  // clue flags set on every entry
-  std::function<void(LevelController&)> enter;
-};
-
-bool f(const Services& s, const char* flag) { return s.flag(flag); }
+bool f(const level_runtime::LevelState& s, const char* flag) { return s.flag(flag); }
 Visible always() {
-  return [](const Services&) { return true; };
+  return [](const level_runtime::LevelState&) { return true; };
 }
 Visible when(const char* flag, const char* notSolved) {
-  return [flag, notSolved](const Services& s) { return f(s, flag) && !f(s, notSolved); };
+  return [flag, notSolved](const level_runtime::LevelState& s) {
+    return f(s, flag) && !f(s, notSolved);
+  };
 }
 
 // A free pick-up: the clip of the scene is itself the item.
@@ -97,44 +86,45 @@ std::vector<CloseUp> room1() {
     t.push_back(std::move(c));
     return t.back();
   };
-  add("zoom1").device = item("m1zoom1", 1, "tarch1_taken", 90, 250);
+  add("zoom1").world = {device(item("m1zoom1", 1, "tarch1_taken", 90, 250))};
   t.back().backdrop = floorBackdrop;
-  add("zoom2").device = devices::wallButton;
+  add("zoom2").world = {device(devices::wallButton)};
   {
     CloseUp& c = add("zoom3");
-    c.device = [](Services& s) { return devices::lock(s, "m1zoom3"); };
+    c.world = {device([](Services& s) { return devices::lock(s, "m1zoom3"); })};
     c.hints = {{15, "hint_zoom3", when("button_clicked", "num1_Corrected")}};
   }
   {
     CloseUp& c = add("zoom4");
-    c.device = devices::hiddenPicture;
+    c.world = {device(devices::hiddenPicture)};
     c.hints = {{1, "hint_zoom4", always()}};
   }
   {
     CloseUp& c = add("zoom5");
-    c.device = [](Services& s) { return devices::lock(s, "m1zoom5"); };
-    c.hints = {{2, "hint_zoom5", [](const Services& s) { return f(s, "Clue1_Saw"); }}};
+    c.world = {device([](Services& s) { return devices::lock(s, "m1zoom5"); })};
+    c.hints = {
+        {2, "hint_zoom5", [](const level_runtime::LevelState& s) { return f(s, "Clue1_Saw"); }}};
   }
   {
     CloseUp& c = add("zoom6");
-    c.device = picture(clues::dice);
+    c.world = {device(picture(clues::dice))};
     c.seenFlags = {"Clue2_Saw"};
     c.enter = [](LevelController& gm) { gm.enabletrue(); };
   }
   {
     CloseUp& c = add("zoom7");
-    c.device = [](Services& s) { return devices::lock(s, "m1zoom6"); };
+    c.world = {device([](Services& s) { return devices::lock(s, "m1zoom6"); })};
     c.hints = {{3, "hint_zoom7", when("Clue2_Saw", "num3_Corrected")}};
   }
   {
     CloseUp& c = add("zoom8");
-    c.device = picture(clues::gridPainting);
+    c.world = {device(picture(clues::gridPainting))};
     c.seenFlags = {"Clue3_Saw"};
     c.enter = [](LevelController& gm) { gm.enabletrue(); };
   }
   {
     CloseUp& c = add("zoom9");
-    c.device = devices::swapGrid;
+    c.world = {device(devices::swapGrid)};
     c.hints = {{4, "hint_zoom9", always()}};
     c.enter = [](LevelController& gm) {
       auto* skip = gm.sceneObject("skip");
@@ -156,45 +146,45 @@ std::vector<CloseUp> room1() {
   }
   {
     CloseUp& c = add("zoom10");
-    c.device = devices::torchHolder;
+    c.world = {device(devices::torchHolder)};
     c.hints = {{5, "hint_zoom10", always()}};
   }
   {
     CloseUp& c = add("zoom11");
-    c.device = [](Services& s) { return devices::lock(s, "m1zoom11"); };
+    c.world = {device([](Services& s) { return devices::lock(s, "m1zoom11"); })};
     c.hints = {{6, "hint_zoom11", when("Clue4_Saw", "num4_Corrected")}};
   }
   {
     CloseUp& c = add("zoom12");
-    c.device = picture(clues::leftHalf);
+    c.world = {device(picture(clues::leftHalf))};
     c.seenFlags = {"Clue5_Saw"};
   }
   {
     CloseUp& c = add("zoom13");
-    c.device = picture(clues::rightHalf);
+    c.world = {device(picture(clues::rightHalf))};
     c.seenFlags = {"Clue6_Saw"};
   }
   {
     CloseUp& c = add("zoom14");
-    c.device = [](Services& s) { return devices::lock(s, "m1zoom14"); };
+    c.world = {device([](Services& s) { return devices::lock(s, "m1zoom14"); })};
     c.hints = {{7, "hint_zoom14", when("Clue5_Saw", "num5_Corrected")}};
   }
   {
     CloseUp& c = add("zoom15");
-    c.device = picture(clues::rainbow);
+    c.world = {device(picture(clues::rainbow))};
     c.seenFlags = {"Clue7_Saw"};
   }
   {
     CloseUp& c = add("zoom16");
-    c.device = devices::colourSequence;
+    c.world = {device(devices::colourSequence)};
     c.hints = {{16, "hint_zoom16", when("Clue7_Saw", "num11_Corrected")}};
   }
   {
     CloseUp& c = add("zoom17");
-    c.device = [](Services& s) { return devices::lock(s, "m1zoom17"); };
+    c.world = {device([](Services& s) { return devices::lock(s, "m1zoom17"); })};
     c.hints = {{8, "hint_zoom17", when("Clue9_Saw", "num6_Corrected")}};
   }
-  add("zoom18").device = [](Services& s) { return devices::roomDoor(s, false); };
+  add("zoom18").world = {device([](Services& s) { return devices::roomDoor(s, false); })};
   return t;
 }
 
@@ -209,36 +199,37 @@ std::vector<CloseUp> room2() {
   };
   {
     CloseUp& c = add("zoom19");
-    c.device = picture(clues::starChart);
+    c.world = {device(picture(clues::starChart))};
     c.seenFlags = {"Clue11_Saw"};
   }
   {
     CloseUp& c = add("zoom20");
-    c.device = [](Services& s) { return devices::lock(s, "m2zoom20"); };
+    c.world = {device([](Services& s) { return devices::lock(s, "m2zoom20"); })};
     c.hints = {{9, "hint_zoom20", when("Clue11_Saw", "num7_Corrected")}};
   }
-  add("zoom21").device = item("m2zoom21", 11, "traiangle1_taken", 90, 170);
+  add("zoom21").world = {device(item("m2zoom21", 11, "traiangle1_taken", 90, 170))};
   t.back().backdrop = ledgeBackdrop;
-  add("zoom22").device = item("m2zoom22", 12, "traiangle2_taken", 90, 250);
+  add("zoom22").world = {device(item("m2zoom22", 12, "traiangle2_taken", 90, 250))};
   t.back().backdrop = floorBackdrop;
   {
     CloseUp& c = add("zoom23");
-    c.device = devices::triangleReceiver;
+    c.world = {device(devices::triangleReceiver)};
     c.hints = {{10, "hint_zoom23", always()}};
   }
   {
     CloseUp& c = add("zoom24");
-    c.device = devices::chargeMachine;
-    c.hints = {{15, "hint_zoom24", [](const Services& s) { return !f(s, "num13_Corrected"); }}};
+    c.world = {device(devices::chargeMachine)};
+    c.hints = {{15, "hint_zoom24",
+                [](const level_runtime::LevelState& s) { return !f(s, "num13_Corrected"); }}};
   }
   {
     CloseUp& c = add("zoom25");
-    c.device = [](Services& s) { return devices::lock(s, "m2zoom25"); };
+    c.world = {device([](Services& s) { return devices::lock(s, "m2zoom25"); })};
     c.hints = {{11, "hint_zoom25", when("num13_Corrected", "num8_Corrected")}};
   }
   {
     CloseUp& c = add("zoom26");
-    c.device = item("m2zoom26", 19, "cluepaper2_taken", 90, 210);
+    c.world = {device(item("m2zoom26", 19, "cluepaper2_taken", 90, 210))};
     c.backdrop = tableBackdrop;
     c.enter = [](LevelController& gm) {
       if (auto* clip = dynamic_cast<engine::Clip*>(gm.sceneObject("m2zoom26"))) clip->stop();
@@ -247,12 +238,12 @@ std::vector<CloseUp> room2() {
   }
   {
     CloseUp& c = add("zoom27");
-    c.device = devices::bellSequence;
+    c.world = {device(devices::bellSequence)};
     c.hints = {{12, "hint_zoom27", when("Clue10_Saw", "num12_Corrected")}};
   }
   {
     CloseUp& c = add("zoom28");
-    c.device = item("m2zoom28", 15, "diamondsymble1_taken", 90, 170);
+    c.world = {device(item("m2zoom28", 15, "diamondsymble1_taken", 90, 170))};
     c.backdrop = ledgeBackdrop;
     c.enter = [](LevelController& gm) {
       if (auto* clip = dynamic_cast<engine::Clip*>(gm.sceneObject("m2zoom28"))) clip->stop();
@@ -261,18 +252,19 @@ std::vector<CloseUp> room2() {
   }
   {
     CloseUp& c = add("zoom29");
-    c.device = devices::symbolReceiver;
-    c.hints = {{13, "hint_zoom29",
-                [](const Services& s) { return !(f(s, "i15_hit") && f(s, "i16_hit")); }}};
+    c.world = {device(devices::symbolReceiver)};
+    c.hints = {{13, "hint_zoom29", [](const level_runtime::LevelState& s) {
+                  return !(f(s, "i15_hit") && f(s, "i16_hit"));
+                }}};
   }
   {
     CloseUp& c = add("zoom30");
-    c.device = [](Services& s) { return devices::lock(s, "m2zoom30"); };
+    c.world = {device([](Services& s) { return devices::lock(s, "m2zoom30"); })};
     c.hints = {{14, "hint_zoom30", when("Clue8_Saw", "num9_Corrected")}};
   }
-  add("zoom31").device = devices::book;
-  add("zoom32").device = devices::keyedSlots;
-  add("zoom33").device = devices::exitDoor;
+  add("zoom31").world = {device(devices::book)};
+  add("zoom32").world = {device(devices::keyedSlots)};
+  add("zoom33").world = {device(devices::exitDoor)};
   return t;
 }
 
@@ -324,6 +316,21 @@ Ptr skipButton(const std::string& language) {
   return button;
 }
 
+Ptr closeUpContent(const CloseUp& row, LevelController& gm) {
+  const CloseUp* s = &row;
+  auto scene = sceneClip([s](Canvas& c) { closeUpBackground(c, *s); });
+  for (const level_runtime::WorldChild& child : s->world) {
+    Ptr device = child.make(gm);
+    device->x += child.at.x;
+    device->y += child.at.y;
+    scene->addChild(device);
+  }
+  if (s->label == "zoom9") addNamed(*scene, "skip", skipButton(gm.language()));
+  for (const level_runtime::HintSpec& h : s->hints)
+    addNamed(*scene, level_runtime::numbered("hint", h.number), hintIcon(h.textKey, gm.language()));
+  return scene;
+}
+
 SceneDef closeUpScene(const CloseUp& row) {
   SceneDef d;
   d.label = row.label;
@@ -331,25 +338,8 @@ SceneDef closeUpScene(const CloseUp& row) {
   d.kind = SceneKind::CloseUp;
   d.backTarget = row.back;
   const CloseUp* s = &row;
-  d.onEnter = [s](LevelController& gm) {
-    for (const std::string& flag : s->seenFlags) gm.setFlag(flag, true);
-    for (const Hint& h : s->hints) gm.armHint(h.number, h.visible(gm));
-    if (s->enter) s->enter(gm);
-  };
-  d.content = [s](LevelController& gm) -> Ptr {
-    auto scene = sceneClip([s](Canvas& c) { closeUpBackground(c, *s); });
-    if (s->device) {
-      Ptr device = s->device(gm);
-      device->x += kDeviceAt.x;
-      device->y += kDeviceAt.y;
-      scene->addChild(device);
-    }
-    if (s->label == "zoom9") addNamed(*scene, "skip", skipButton(gm.language()));
-    for (const Hint& h : s->hints)
-      addNamed(*scene, level_runtime::numbered("hint", h.number),
-               hintIcon(h.textKey, gm.language()));
-    return scene;
-  };
+  d.onEnter = [s](LevelController& gm) { level_runtime::enterScene(*s, gm); };
+  d.content = [s](LevelController& gm) { return closeUpContent(*s, gm); };
   return d;
 }
 
@@ -419,7 +409,7 @@ void addMiniature(engine::Clip& scene, const std::shared_ptr<MiniatureServices>&
     back->mouseEnabled = false;
     scene.addChild(back);
   }
-  DeviceFactory make = row->device;
+  DeviceFactory make = row->world.empty() ? DeviceFactory{} : row->world.front().make;
   if (spot.label == "zoom18")
     make = [](Services& s) { return devices::roomDoor(s, true); };
   else if (spot.label == "zoom33")
@@ -491,12 +481,8 @@ SceneDef overview(const std::string& label, int first, int last) {
 }  // namespace
 
 int sceneFrame(const std::string& label) {
-  auto number = [&label] { return std::stoi(label.substr(4)); };
-  if (label == "main1") return 22;
-  if (label == "main2") return 23;
-  if (label.rfind("zoom", 0) == 0) return 23 + number();
-  if (label.rfind("iner", 0) == 0) return 56 + number();
-  return 0;
+  static constexpr level_runtime::SceneFrames kFrames{21, 23, 56};
+  return kFrames.frameOf(label);
 }
 
 std::vector<SceneDef> sceneDefinitions() {
