@@ -87,6 +87,17 @@ void polyline(Canvas& c, std::initializer_list<Point> points, const Color& color
   c.stroke(color, width);
 }
 
+void glow(Canvas& c, Point centre, double r, const Color& color) {
+  disc(c, centre, r, Paint::radial(centre.x, centre.y, r, {{0, color}, {1, withAlpha(color, 0)}}));
+}
+
+void shadow(Canvas& c, const Rect& r, double alpha) {
+  c.beginPath();
+  c.ellipse(r);
+  c.fill(Paint::radial(r.center().x, r.center().y, r.w / 2,
+                       {{0, rgb(0x000000, alpha)}, {1, rgb(0x000000, 0)}}));
+}
+
 void text(Canvas& c, const std::string& s, const Rect& box, double size, const Color& color,
           bool bold) {
   engine::TextStyle style;

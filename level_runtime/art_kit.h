@@ -37,6 +37,15 @@ void line(Canvas& c, Point a, Point b, const Color& color, double width);
 void path(Canvas& c, std::initializer_list<Point> points, bool closed);
 void polygon(Canvas& c, std::initializer_list<Point> points, const Paint& paint);
 void polyline(Canvas& c, std::initializer_list<Point> points, const Color& color, double width);
+inline Color withAlpha(Color c, double a) {
+  c.a = a;
+  return c;
+}
+// A glow of light, fading out from its centre.
+void glow(Canvas& c, Point centre, double r, const Color& color);
+// A soft shadow under an object, as wide as the box.
+void shadow(Canvas& c, const Rect& r, double alpha = 0.3);
+
 // Bold centred text in a box.
 void text(Canvas& c, const std::string& s, const Rect& box, double size, const Color& color,
           bool bold = true);

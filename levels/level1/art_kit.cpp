@@ -80,14 +80,6 @@ void frame(Canvas& c, const Rect& r, const Color& color, double width) {
   outline(c, r, darker(color, 0.55), 1.5);
 }
 
-void glow(Canvas& c, Point centre, double r, const Color& color) {
-  c.beginPath();
-  c.arc(centre.x, centre.y, r, 0, kTau);
-  Color clear = color;
-  clear.a = 0;
-  c.fill(Paint::radial(centre.x, centre.y, r, {{0, color}, {1, clear}}));
-}
-
 void hole(Canvas& c, Point centre, double r) {
   c.beginPath();
   c.arc(centre.x, centre.y, r, 0, kTau);

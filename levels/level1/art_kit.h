@@ -11,28 +11,10 @@
 // Small drawing helpers shared by level 1's rooms, close-ups, devices and items.
 namespace level1::kit {
 
-// The shared drawing core, as members of this kit.
-using level_runtime::kit::Canvas;
-using level_runtime::kit::Color;
-using level_runtime::kit::darker;
-using level_runtime::kit::disc;
-using level_runtime::kit::fill;
-using level_runtime::kit::hgrad;
-using level_runtime::kit::lerp;
-using level_runtime::kit::lighter;
-using level_runtime::kit::line;
-using level_runtime::kit::mix;
-using level_runtime::kit::outline;
-using level_runtime::kit::Paint;
-using level_runtime::kit::Point;
-using level_runtime::kit::polygon;
-using level_runtime::kit::polyline;
-using level_runtime::kit::progress;
-using level_runtime::kit::Rect;
-using level_runtime::kit::rgb;
-using level_runtime::kit::ring;
+// The shared drawing core, as members of this kit; text() is named too, so
+// that it is not hidden by a level's own text tables.
+using namespace level_runtime::kit;
 using level_runtime::kit::text;
-using level_runtime::kit::vgrad;
 
 // A filled ellipse.
 void ellipse(Canvas& c, const Rect& r, const Paint& paint);
@@ -49,8 +31,6 @@ void metal(Canvas& c, const Rect& r, const Color& base, double radius = 6);
 void keyhole(Canvas& c, Point centre, double size, const Color& plate);
 // A picture frame around a rectangle.
 void frame(Canvas& c, const Rect& r, const Color& color, double width = 10);
-// A glow of light.
-void glow(Canvas& c, Point centre, double r, const Color& color);
 // Dark inset hole.
 void hole(Canvas& c, Point centre, double r);
 

@@ -15,19 +15,6 @@ void polygonStroke(Canvas& c, std::initializer_list<Point> points, const Color& 
   c.stroke(color, width);
 }
 
-void glow(Canvas& c, Point centre, double r, const Color& color) {
-  Color clear = color;
-  clear.a = 0;
-  disc(c, centre, r, Paint::radial(centre.x, centre.y, r, {{0, color}, {1, clear}}));
-}
-
-void shadow(Canvas& c, const Rect& r, double alpha) {
-  c.beginPath();
-  c.ellipse(r);
-  c.fill(Paint::radial(r.center().x, r.center().y, r.w / 2,
-                       {{0, Color::rgb(0, alpha)}, {1, Color::rgb(0, 0)}}));
-}
-
 void stoneWall(Canvas& c, const Rect& r, const Color& base) {
   fill(c, r, base);
   c.save();

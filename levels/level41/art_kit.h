@@ -11,34 +11,13 @@
 // Drawing helpers shared by level 41's rooms, devices, clues and items.
 namespace level41::kit {
 
-// The shared drawing core, as members of this kit.
-using level_runtime::kit::Canvas;
-using level_runtime::kit::Color;
-using level_runtime::kit::darker;
-using level_runtime::kit::disc;
-using level_runtime::kit::fill;
-using level_runtime::kit::hgrad;
-using level_runtime::kit::lerp;
-using level_runtime::kit::lighter;
-using level_runtime::kit::line;
-using level_runtime::kit::mix;
-using level_runtime::kit::outline;
-using level_runtime::kit::Paint;
-using level_runtime::kit::path;
-using level_runtime::kit::Point;
-using level_runtime::kit::polygon;
-using level_runtime::kit::polyline;
-using level_runtime::kit::progress;
-using level_runtime::kit::Rect;
-using level_runtime::kit::rgb;
-using level_runtime::kit::ring;
+// The shared drawing core, as members of this kit; text() is named too, so
+// that it is not hidden by a level's own text tables.
+using namespace level_runtime::kit;
 using level_runtime::kit::text;
-using level_runtime::kit::vgrad;
 
 void polygonStroke(Canvas& c, std::initializer_list<Point> points, const Color& color,
                    double width);
-void glow(Canvas& c, Point centre, double r, const Color& color);
-void shadow(Canvas& c, const Rect& r, double alpha = 0.3);
 
 // A stone wall of blocks.
 void stoneWall(Canvas& c, const Rect& r, const Color& base);

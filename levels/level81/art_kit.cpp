@@ -9,31 +9,6 @@ namespace {
 constexpr double kPi = 3.14159265358979;
 }
 
-Color withAlpha(Color c, double a) {
-  c.a = a;
-  return c;
-}
-
-void vgrad(Canvas& c, const Rect& r, const Color& top, const Color& bottom, double radius) {
-  fill(c, r, Paint::linear(0, r.y, 0, r.bottom(), {{0, top}, {1, bottom}}), radius);
-}
-
-void hgrad(Canvas& c, const Rect& r, const Color& left, const Color& right, double radius) {
-  fill(c, r, Paint::linear(r.x, 0, r.right(), 0, {{0, left}, {1, right}}), radius);
-}
-
-void disc(Canvas& c, Point p, double r, const Paint& paint) {
-  c.beginPath();
-  c.arc(p.x, p.y, r, 0, 2 * kPi);
-  c.fill(paint);
-}
-
-void ring(Canvas& c, Point p, double r, const Color& color, double width) {
-  c.beginPath();
-  c.arc(p.x, p.y, r, 0, 2 * kPi);
-  c.stroke(color, width);
-}
-
 void oval(Canvas& c, const Rect& r, const Paint& paint) {
   c.beginPath();
   c.ellipse(r);
@@ -51,12 +26,6 @@ void sphere(Canvas& c, Point p, double r, const Color& base) {
   disc(c, p, r,
        Paint::radial(p.x - r * 0.35, p.y - r * 0.35, r * 1.3,
                      {{0, lighter(base, 0.55)}, {0.5, base}, {1, darker(base, 0.45)}}));
-}
-
-void shadow(Canvas& c, const Rect& r, double alpha) {
-  oval(c, r,
-       Paint::radial(r.center().x, r.center().y, r.w / 2,
-                     {{0, rgb(0x000000, alpha)}, {1, rgb(0x000000, 0)}}));
 }
 
 void wood(Canvas& c, const Rect& r, const Color& base, double radius) {
@@ -93,10 +62,6 @@ void keyhole(Canvas& c, Point p, double size) {
 void screwHead(Canvas& c, Point p, double r) {
   sphere(c, p, r, rgb(0xb8b8b0));
   line(c, {p.x - r * 0.7, p.y - r * 0.2}, {p.x + r * 0.7, p.y + r * 0.2}, rgb(0x3a3a36), 1.6);
-}
-
-void glow(Canvas& c, Point p, double r, const Color& color) {
-  disc(c, p, r, Paint::radial(p.x, p.y, r, {{0, color}, {1, withAlpha(color, 0)}}));
 }
 
 void hollow(Canvas& c, const Rect& r, double radius) {
