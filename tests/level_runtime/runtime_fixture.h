@@ -10,71 +10,24 @@
 #include "level_runtime/level_controller.h"
 #include "level_runtime/level_root.h"
 #include "tests/level_runtime/test_level/test_level.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/recording_audio.h"
 
 namespace runtime_test {
 
-// Sounds asked for, by name.
-class RecordingAudio : public engine::AudioSink {
- public:
-  void registerSound(const std::string& name, engine::SoundData) override { known.push_back(name); }
-  bool hasSound(const std::string& name) const override {
-    return std::find(known.begin(), known.end(), name) != known.end();
-  }
-  void play(const std::string& name, double volume) override {
-    played.push_back(name);
-    volumes.push_back(volume);
-  }
-  void stopAll() override { ++stops; }
-  std::vector<std::string> known;
-  std::vector<std::string> played;
-  std::vector<double> volumes;
-  int stops = 0;
-};
+using test_support::RecordingAudio;
 
-// A host that records what the level asks of it.
-class FakeHost : public contract::HostShellContract {
+// The shared fake host for the test level, noting the controller's label each
+// time it is handed a record.
+class FakeHost : public test_support::FakeHost {
  public:
-  FakeHost() {
-    for (auto& slot : Game) slot = amf3::makeObject();
+  FakeHost() : test_support::FakeHost(test_level::kNumber) {
+    onStore = [this] {
+      if (labelNow) labelsAtStore.push_back(labelNow());
+    };
   }
-  int level = test_level::kNumber;
-  std::vector<std::string> calls;
-  contract::ResultCallback held;
-  // The controller's label when the host was handed a record.
   std::function<std::string()> labelNow;
   std::vector<std::string> labelsAtStore;
-
-  void responseFun() override { calls.push_back("responseFun"); }
-  void storeData1(contract::Record record) override {
-    calls.push_back("storeData1");
-    Game[static_cast<std::size_t>(level)] = std::move(record);
-    if (labelNow) labelsAtStore.push_back(labelNow());
-  }
-  void MainMenu() override { calls.push_back("MainMenu"); }
-  void main_langfun() override { calls.push_back("main_langfun"); }
-  void shared_object(int n) override {
-    calls.push_back(level_runtime::numbered("shared_object ", n));
-  }
-  void checkRFun() override { calls.push_back("checkRFun"); }
-  void rFun() override { calls.push_back("rFun"); }
-  void mutefun() override {
-    calls.push_back("mutefun");
-    effectsoundoff = !effectsoundoff;
-  }
-  void walkthroughFun(int n) override {
-    calls.push_back(level_runtime::numbered("walkthroughFun ", n));
-  }
-  void deductHintPuzzleCoins(int, int, contract::ResultCallback cb) override {
-    calls.push_back("deductHintPuzzleCoins");
-    held = std::move(cb);
-  }
-  void deductSkipPuzzleCoins(int, int, contract::ResultCallback cb) override {
-    calls.push_back("deductSkipPuzzleCoins");
-    held = std::move(cb);
-  }
-  int count(const std::string& call) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-  }
 };
 
 // An inventory entry as the level writes it.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "level_runtime/world_clips/pickup_clip.h"
-#include "tests/level_runtime/world_clips/fake_services.h"
+#include "tests/level_runtime/world_clips/clip_fixture.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST_F(CodeWheelTest, RevisitOfASolvedLockShowsTheEndWithOnlyUntakenPickups) {
 }
 
 TEST_F(CodeWheelTest, Level41WheelWrapsFromItsLastShownFrameAndLocksAtTheSolve) {
-  services.style = world_clips_test::pressStyle();
+  services.style = test_support::pressStyle();
   CodeWheelMember m;
   m.totalFrames = 10;
   m.outer.targets = {1, 3};
@@ -234,7 +234,7 @@ TEST_F(CodeWheelTest, SolvingTheOuterStageRemovesTheLightAndMakesTheInnerLockLiv
 
 TEST_F(CodeWheelTest, LeavingWithinTheDelayActsOnNothingAndLeavesInputUnlocked) {
   // Level 81 locks input at frame 2 of the opening.
-  services.style = world_clips_test::clickSoundStyle();
+  services.style = test_support::clickSoundStyle();
   CodeWheelMember m;
   m.totalFrames = 11;
   m.outer.prefix = "N";

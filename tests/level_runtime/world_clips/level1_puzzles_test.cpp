@@ -3,7 +3,7 @@
 #include "level_runtime/world_clips/pickup_clip.h"
 #include "level_runtime/world_clips/press_count_puzzle.h"
 #include "level_runtime/world_clips/swap_puzzle.h"
-#include "tests/level_runtime/world_clips/fake_services.h"
+#include "tests/level_runtime/world_clips/clip_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "level_runtime/world_clips/flag_visible_clip.h"
 #include "level_runtime/world_clips/pickup_clip.h"
 #include "level_runtime/world_clips/reveal_clip.h"
-#include "tests/level_runtime/world_clips/fake_services.h"
+#include "tests/level_runtime/world_clips/clip_fixture.h"
 
 namespace {
 
@@ -243,7 +243,7 @@ ClickRevealMember scroll() {
 }
 
 TEST_F(WorldObjectTest, Level81ClickRevealShowsItsRevealedState200MsLater) {
-  services.style = world_clips_test::clickSoundStyle();
+  services.style = test_support::clickSoundStyle();
   auto clip = show<ClickRevealClip>(scroll());
   auto* button = clip->button();
   ASSERT_NE(button, nullptr);

@@ -6,7 +6,7 @@
 
 #include "level_runtime/world_clips/pickup_clip.h"
 #include "level_runtime/world_clips/reveal_clip.h"
-#include "tests/level_runtime/world_clips/fake_services.h"
+#include "tests/level_runtime/world_clips/clip_fixture.h"
 
 namespace {
 

@@ -10,22 +10,19 @@
 #include "levels/level1/names.h"
 #include "tests/levels/support/level_driver.h"
 #include "tests/levels/support/level_module.h"
-#include "tests/levels/support/recording_audio.h"
-#include "tests/levels/support/recording_host.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/recording_audio.h"
 
 namespace level1_test {
 
 using level_test::Module;
-using level_test::RecordingAudio;
+using test_support::RecordingAudio;
 
 // A host that keeps level 1's record and counts what the level asks of it;
 // its hint and skip panels never answer.
-class FakeHost : public level_test::RecordingHost {
+class FakeHost : public test_support::FakeHost {
  public:
-  FakeHost() : RecordingHost(1) {}
-  void main_langfun() override {}
-  void deductHintPuzzleCoins(int, int, contract::ResultCallback) override {}
-  void deductSkipPuzzleCoins(int, int, contract::ResultCallback) override {}
+  FakeHost() : test_support::FakeHost(1) {}
 };
 
 // Level 1's moves: every scene change waits for the new scene to settle.

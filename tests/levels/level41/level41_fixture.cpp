@@ -9,24 +9,6 @@
 
 namespace level41_test {
 
-int RecordingAudio::count(const std::string& name) const {
-  return static_cast<int>(std::count(played.begin(), played.end(), name));
-}
-
-FakeHost::FakeHost() {
-  for (auto& slot : Game) slot = amf3::makeObject();
-  totalCoins = 100;
-}
-
-int FakeHost::count(const std::string& call) const {
-  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
-}
-
-void FakeHost::storeData1(contract::Record record) {
-  calls.push_back("storeData1");
-  Game[41] = std::move(record);
-}
-
 void FakeHost::deductHintPuzzleCoins(int, int, contract::ResultCallback cb) {
   calls.push_back("deductHintPuzzleCoins");
   if (closePanels) {

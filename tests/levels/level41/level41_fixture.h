@@ -11,39 +11,24 @@
 #include "engine/engine.h"
 #include "engine/shapes.h"
 #include "level_runtime/level_contract.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/recording_audio.h"
 
 namespace level41_test {
 
-// Sounds asked for, by name.
-class RecordingAudio : public engine::AudioSink {
+// Counts its plays by name like the other levels' tests.
+class RecordingAudio : public test_support::RecordingAudio {
  public:
-  void registerSound(const std::string& name, engine::SoundData) override { known.insert(name); }
-  bool hasSound(const std::string& name) const override { return known.count(name) != 0; }
-  void play(const std::string& name, double) override { played.push_back(name); }
-  void stopAll() override {}
-  int count(const std::string& name) const;
-  std::set<std::string> known;
-  std::vector<std::string> played;
+  int count(const std::string& name) const { return plays(name); }
 };
 
 // A host whose hint and skip panels answer as a player would: with enough
 // coins the price is taken and the level told so; `closePanels` closes them.
-class FakeHost : public contract::HostShellContract {
+class FakeHost : public test_support::FakeHost {
  public:
-  FakeHost();
-  std::vector<std::string> calls;
+  FakeHost() : test_support::FakeHost(41) { totalCoins = 100; }
   bool closePanels = false;
-  int count(const std::string& call) const;
 
-  void responseFun() override { calls.push_back("responseFun"); }
-  void storeData1(contract::Record record) override;
-  void MainMenu() override { calls.push_back("MainMenu"); }
-  void main_langfun() override { calls.push_back("main_langfun"); }
-  void shared_object(int n) override { calls.push_back("shared_object " + std::to_string(n)); }
-  void checkRFun() override { calls.push_back("checkRFun"); }
-  void rFun() override { calls.push_back("rFun"); }
-  void mutefun() override { effectsoundoff = !effectsoundoff; }
-  void walkthroughFun(int n) override { calls.push_back("walkthroughFun " + std::to_string(n)); }
   void deductHintPuzzleCoins(int, int, contract::ResultCallback cb) override;
   void deductSkipPuzzleCoins(int, int, contract::ResultCallback cb) override;
 };

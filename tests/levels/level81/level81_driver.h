@@ -8,21 +8,20 @@
 #include "level_runtime/text_util.h"
 #include "tests/levels/support/level_driver.h"
 #include "tests/levels/support/level_module.h"
-#include "tests/levels/support/recording_audio.h"
-#include "tests/levels/support/recording_host.h"
+#include "tests/support/fake_host.h"
+#include "tests/support/recording_audio.h"
 
 namespace level81_test {
 
 using level_runtime::numbered;
 using level_test::Module;
-using level_test::RecordingAudio;
+using test_support::RecordingAudio;
 
 // A host that keeps level 81's record, pays hints from its coins and records
 // what the level asks of it.
-class FakeHost : public level_test::RecordingHost {
+class FakeHost : public test_support::FakeHost {
  public:
-  FakeHost() : RecordingHost(81) { totalCoins = 100; }
-  void main_langfun() override { calls.push_back("main_langfun"); }
+  FakeHost() : test_support::FakeHost(81) { totalCoins = 100; }
   // The hint panel: pays at once when the coins suffice, else closes.
   void deductHintPuzzleCoins(int, int, contract::ResultCallback answer) override {
     calls.push_back("deductHintPuzzleCoins");

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/audio.h"
 
-namespace level_test {
+namespace test_support {
 
-// Sounds asked for, by name.
+// Sounds carried and asked for, by name.
 class RecordingAudio : public engine::AudioSink {
  public:
   void registerSound(const std::string& name, engine::SoundData data) override {
@@ -19,14 +19,20 @@ class RecordingAudio : public engine::AudioSink {
   bool hasSound(const std::string& name) const override {
     return std::find(known.begin(), known.end(), name) != known.end();
   }
-  void play(const std::string& name, double) override { played.push_back(name); }
-  void stopAll() override {}
+  void play(const std::string& name, double volume) override {
+    played.push_back(name);
+    volumes.push_back(volume);
+  }
+  void stopAll() override { ++stops; }
   int plays(const std::string& name) const {
     return static_cast<int>(std::count(played.begin(), played.end(), name));
   }
+
   std::vector<std::string> known;
   std::vector<std::size_t> lengths;
   std::vector<std::string> played;
+  std::vector<double> volumes;
+  int stops = 0;
 };
 
-}  // namespace level_test
+}  // namespace test_support

@@ -5,12 +5,10 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "engine/engine.h"
 #include "level_runtime/level_services.h"
 
-namespace world_clips_test {
+namespace test_support {
 
 // The styles of the installed levels: clips that unlock input when made
 // (FakeServices' default), clips that take presses and wrap their wheels, and
@@ -113,35 +111,4 @@ class FakeServices : public level_runtime::LevelServices {
   }
 };
 
-// An engine on the virtual clock with the clip under test on the stage.
-struct ClipFixture {
-  engine::Engine engine;
-  FakeServices services;
-
-  template <class T, class Member>
-  std::shared_ptr<T> show(Member member, const std::string& name = "A") {
-    auto clip = engine::make<T>(services, std::move(member));
-    clip->setName(name);
-    engine.stage().addChild(clip);
-    return clip;
-  }
-  // A scene change: the clip leaves the stage and is dropped.
-  template <class T>
-  void leave(std::shared_ptr<T>& clip) {
-    clip->removeFromParent();
-    clip.reset();
-  }
-  // A click at the centre of a display object.
-  void click(const engine::DisplayObject* o) {
-    engine::Point p = o->stageBounds().center();
-    engine.pointerDown(p);
-    engine.pointerUp(p);
-  }
-  void clickPath(const engine::DisplayObject& root, const std::string& path) {
-    auto* o = root.findPath(path);
-    ASSERT_NE(o, nullptr) << path;
-    click(o);
-  }
-};
-
-}  // namespace world_clips_test
+}  // namespace test_support
