@@ -2,6 +2,7 @@
 
 #include "engine/shapes.h"
 #include "level_runtime/level_controller.h"
+#include "level_runtime/scene_table.h"
 #include "level_runtime/screen_art.h"
 #include "level_runtime/slot_clip.h"
 #include "level_runtime/sound_synth.h"
@@ -46,8 +47,9 @@ std::shared_ptr<engine::DisplayObject> sceneWith(const std::string& title, Scene
   return root;
 }
 
-std::shared_ptr<engine::DisplayObject> pickup(LevelController& c, const std::string& name, Rect r,
-                                              int picture, const std::string& flag) {
+std::shared_ptr<engine::DisplayObject> pickup(level_runtime::LevelServices& c,
+                                              const std::string& name, Rect r, int picture,
+                                              const std::string& flag) {
   auto clip = box(name, r);
   clip->visible = !c.flag(flag);
   engine::Clip* raw = clip.get();
@@ -64,6 +66,75 @@ std::shared_ptr<engine::DisplayObject> hint(int n, Rect r) {
   auto icon = engine::make<level_runtime::HintClip>(r, nullptr);
   icon->setName(level_runtime::numbered("hint", n));
   return icon;
+}
+
+using level_runtime::LevelServices;
+using level_runtime::SceneSpec;
+using level_runtime::WorldChild;
+
+WorldChild thing(std::function<engine::DisplayObjectPtr(LevelServices&)> make) {
+  return {"", {}, std::move(make)};
+}
+WorldChild boxed(const std::string& name, Rect r, int frames = 1) {
+  return thing([name, r, frames](LevelServices&) { return box(name, r, frames); });
+}
+
+// The rooms, close-ups and inner view of the level, one row each.
+level_runtime::SceneTable buildTable() {
+  level_runtime::SceneTable t;
+  {
+    SceneSpec& s = t.add(level_runtime::room("main1"));
+    s.world = {boxed("zoom1", {20, 100, 60, 60}),
+               boxed("zoom2", {100, 100, 60, 60}),
+               boxed("zoom3", {180, 100, 60, 60}),
+               boxed("main2B", {20, 600, 80, 60}),
+               boxed("m1zoom4", {260, 100, 60, 60}),
+               thing([](LevelServices& c) {
+                 return pickup(c, "keyPickup", {100, 300, 60, 60}, kKey, "key_taken");
+               })};
+    s.hints = {{1, "", [](const level_runtime::LevelState&) { return true; }}};
+  }
+  t.add(level_runtime::room("main2")).world = {
+      boxed("main1", {20, 600, 80, 60}), thing([](LevelServices& c) -> engine::DisplayObjectPtr {
+        level_runtime::PickupMember weight;
+        weight.item.picture = kWeight;
+        weight.item.takenFlag = "weight_taken";
+        weight.item.art.area = {200, 300, 60, 60};
+        auto clip = engine::make<level_runtime::PickupClip>(c, weight);
+        clip->setName("weightPickup");
+        return clip;
+      })};
+  t.add(level_runtime::closeUp("zoom1", "main1")).world = {boxed("A", {100, 200, 100, 100}, 5)};
+  t.add(level_runtime::closeUp("zoom2", "main1")).world = {
+      boxed("L", {100, 150, 100, 100}, 5), thing([](LevelServices&) -> engine::DisplayObjectPtr {
+        auto receiver = box("R", {20, 400, 240, 100}, 5);
+        for (int i = 1; i <= 3; ++i)
+          receiver->addChild(
+              box(level_runtime::numbered("b", i), {20.0 + 80 * (i - 1), 410, 60, 60}, 5));
+        return receiver;
+      })};
+  t.add(level_runtime::closeUp("zoom3", "main2")).world = {boxed("C", {100, 150, 100, 100}, 5),
+                                                           boxed("P1", {20, 400, 120, 100}, 5),
+                                                           boxed("P2", {120, 400, 120, 100}, 5)};
+  t.add(level_runtime::inner("iner1")).world = {thing([](LevelServices& c) {
+    return pickup(c, "gemPickup", {120, 300, 60, 60}, kGem, "gem_taken");
+  })};
+  return t;
+}
+
+const level_runtime::SceneTable& table() {
+  static const level_runtime::SceneTable t = buildTable();
+  return t;
+}
+
+// main N on frame 22 + N, zoom N on 24 + N, iner N on 27 + N.
+constexpr level_runtime::SceneFrames kFrames{22, 24, 27};
+
+engine::DisplayObjectPtr content(const SceneSpec& row, LevelController& c) {
+  std::vector<engine::DisplayObjectPtr> things;
+  for (const WorldChild& w : row.world) things.push_back(w.make(c));
+  for (const auto& h : row.hints) things.push_back(hint(h.number, {260, 600, 50, 50}));
+  return sceneWith(row.label, row.kind, std::move(things));
 }
 
 }  // namespace
@@ -85,50 +156,7 @@ level_runtime::LevelDefinition definition() {
                    "p1",     "p2",     "key_taken", "gem_taken", "weight_taken"};
   d.state.textCounters = {"cont1"};
 
-  SceneDef main1{"main1", 23, SceneKind::Room, "", nullptr, nullptr};
-  main1.content = [](LevelController& c) {
-    return sceneWith("main1", SceneKind::Room,
-                     {box("zoom1", {20, 100, 60, 60}), box("zoom2", {100, 100, 60, 60}),
-                      box("zoom3", {180, 100, 60, 60}), box("main2B", {20, 600, 80, 60}),
-                      box("m1zoom4", {260, 100, 60, 60}),
-                      pickup(c, "keyPickup", {100, 300, 60, 60}, kKey, "key_taken"),
-                      hint(1, {260, 600, 50, 50})});
-  };
-  main1.onEnter = [](LevelController& c) { c.armHint(1, true); };
-  SceneDef main2{"main2", 24, SceneKind::Room, "", nullptr, nullptr};
-  main2.content = [](LevelController& c) {
-    level_runtime::PickupMember weight;
-    weight.item.picture = kWeight;
-    weight.item.takenFlag = "weight_taken";
-    weight.item.art.area = {200, 300, 60, 60};
-    auto clip = engine::make<level_runtime::PickupClip>(c, weight);
-    clip->setName("weightPickup");
-    return sceneWith("main2", SceneKind::Room, {box("main1", {20, 600, 80, 60}), clip});
-  };
-  SceneDef zoom1{"zoom1", 25, SceneKind::CloseUp, "main1", nullptr, nullptr};
-  zoom1.content = [](LevelController&) {
-    return sceneWith("zoom1", SceneKind::CloseUp, {box("A", {100, 200, 100, 100}, 5)});
-  };
-  SceneDef zoom2{"zoom2", 26, SceneKind::CloseUp, "main1", nullptr, nullptr};
-  zoom2.content = [](LevelController&) {
-    auto receiver = box("R", {20, 400, 240, 100}, 5);
-    for (int i = 1; i <= 3; ++i)
-      receiver->addChild(
-          box(level_runtime::numbered("b", i), {20.0 + 80 * (i - 1), 410, 60, 60}, 5));
-    return sceneWith("zoom2", SceneKind::CloseUp, {box("L", {100, 150, 100, 100}, 5), receiver});
-  };
-  SceneDef zoom3{"zoom3", 27, SceneKind::CloseUp, "main2", nullptr, nullptr};
-  zoom3.content = [](LevelController&) {
-    return sceneWith("zoom3", SceneKind::CloseUp,
-                     {box("C", {100, 150, 100, 100}, 5), box("P1", {20, 400, 120, 100}, 5),
-                      box("P2", {120, 400, 120, 100}, 5)});
-  };
-  SceneDef iner1{"iner1", 28, SceneKind::Inner, "", nullptr, nullptr};
-  iner1.content = [](LevelController& c) {
-    return sceneWith("iner1", SceneKind::Inner,
-                     {pickup(c, "gemPickup", {120, 300, 60, 60}, kGem, "gem_taken")});
-  };
-  d.scenes = {main1, main2, zoom1, zoom2, zoom3, iner1};
+  d.scenes = level_runtime::sceneDefinitions(table(), kFrames, content);
   d.examine = {{"i8", "iner1"}};
 
   DropRule key;
