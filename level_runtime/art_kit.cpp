@@ -100,14 +100,24 @@ void shadow(Canvas& c, const Rect& r, double alpha) {
 
 void text(Canvas& c, const std::string& s, const Rect& box, double size, const Color& color,
           bool bold) {
+  engine::TextStyle style = centredText(size, color, bold);
+  style.wrap = false;
+  c.drawText(s, style, box);
+}
+
+}  // namespace level_runtime::kit
+
+namespace level_runtime {
+
+engine::TextStyle centredText(double size, engine::Color color, bool bold) {
   engine::TextStyle style;
   style.size = size;
   style.bold = bold;
   style.color = color;
   style.align = engine::TextAlign::Center;
   style.verticalCenter = true;
-  style.wrap = false;
-  c.drawText(s, style, box);
+  style.wrap = true;
+  return style;
 }
 
-}  // namespace level_runtime::kit
+}  // namespace level_runtime

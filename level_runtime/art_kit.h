@@ -8,6 +8,13 @@
 #include "engine/ui_art.h"
 
 // Small drawing helpers the levels draw their rooms, devices and items with.
+namespace level_runtime {
+
+// Centred, wrapped text of a size and colour.
+engine::TextStyle centredText(double size, engine::Color color, bool bold = false);
+
+}  // namespace level_runtime
+
 namespace level_runtime::kit {
 
 using engine::Canvas;

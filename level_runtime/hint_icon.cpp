@@ -22,15 +22,4 @@ std::shared_ptr<HintClip> hintIcon(const HintLook& look, const engine::Translati
   return hint;
 }
 
-engine::TextStyle centredText(double size, engine::Color color, bool bold) {
-  engine::TextStyle style;
-  style.size = size;
-  style.bold = bold;
-  style.color = color;
-  style.align = engine::TextAlign::Center;
-  style.verticalCenter = true;
-  style.wrap = true;
-  return style;
-}
-
 }  // namespace level_runtime

@@ -6,6 +6,7 @@
 #include "engine/canvas.h"
 #include "engine/display_object.h"
 #include "engine/localized_text_clip.h"
+#include "level_runtime/art_kit.h"
 #include "level_runtime/slot_clip.h"
 
 namespace level_runtime {
@@ -30,8 +31,5 @@ struct HintLook {
 // A hint icon whose open frame shows `texts` in the language.
 std::shared_ptr<HintClip> hintIcon(const HintLook& look, const engine::Translations& texts,
                                    const std::string& language);
-
-// Centred, wrapped text of a size and colour.
-engine::TextStyle centredText(double size, engine::Color color, bool bold = false);
 
 }  // namespace level_runtime
