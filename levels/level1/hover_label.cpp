@@ -3,6 +3,7 @@
 #include "engine/localized_text_clip.h"
 #include "engine/shapes.h"
 #include "engine/ui_art.h"
+#include "level_runtime/art_kit.h"
 #include "level_runtime/level_controller.h"
 #include "levels/level1/item_art.h"
 #include "levels/level1/item_table.h"
@@ -24,13 +25,8 @@ class HoverLabel : public engine::Clip {
     auto names = engine::make<engine::Clip>(kItemCount);
     names->setName("e");
     names->stop();
-    engine::TextStyle style;
-    style.size = 16;
-    style.bold = true;
-    style.color = engine::art::palette::paper;
-    style.align = engine::TextAlign::Center;
-    style.verticalCenter = true;
-    style.wrap = true;
+    const engine::TextStyle style =
+        level_runtime::centredText(16, engine::art::palette::paper, true);
     for (const ItemInfo& item : itemTable()) {
       const engine::Translations& texts = text(item.textKey);
       std::string language = language_;

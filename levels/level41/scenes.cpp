@@ -304,12 +304,7 @@ Ptr skipButton(const std::string& language) {
     engine::art::coin(c, {box.right() - 20, box.y + 26}, 11);
     text(c, "25", {box.right() - 34, box.y + 12, 28, 28}, 11, rgb(0x5a3818));
   });
-  engine::TextStyle style;
-  style.size = 18;
-  style.bold = true;
-  style.color = engine::art::palette::white;
-  style.align = engine::TextAlign::Center;
-  style.verticalCenter = true;
+  const engine::TextStyle style = level_runtime::centredText(18, engine::art::palette::white, true);
   auto label = engine::make<engine::LocalizedTextClip>(
       text("skip"), language, engine::Rect{box.x + 4, box.y, box.w - 40, box.h}, style);
   button->addChild(label);
