@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "engine/frame_order.h"
 
 namespace engine {
 
@@ -85,57 +85,19 @@ void Clip::advance() {
 }
 
 void Clip::onFirstAdded() {
-  if (currentFrame_ == 0) enterFrame(1);
+  if (currentFrame_ == 0) FrameOrder::enter(*this, 1);
 }
 
 void Clip::requestGoto(int frame, bool play) {
-  frame = std::clamp(frame, 1, totalFrames_);
-  // A clip without frame actions or placed children (a picture that shows one
-  // frame of several: an inventory slot, a text, a wheel) runs no code when
-  // it changes frame, so it changes at once even inside an action; deferring
-  // it would let the action read a frame that is no longer true.
-  bool runsCode = !actions_.empty() || !placements_.empty();
-  if (runsCode && Engine::exists() && Engine::current().inFrameAction()) {
-    std::weak_ptr<DisplayObject> weak = weak_from_this();
-    if (weak.expired()) {
-      // Not shared-owned (a clip on the stack of a test): it outlives the queue.
-      Engine::current().deferFrameChange([this, frame, play] { applyGoto(frame, play); });
-    } else {
-      Engine::current().deferFrameChange([weak, frame, play] {
-        if (auto self = weak.lock()) static_cast<Clip&>(*self).applyGoto(frame, play);
-      });
-    }
-    return;
-  }
-  applyGoto(frame, play);
+  FrameOrder::change(*this, std::clamp(frame, 1, totalFrames_), play);
 }
 
 void Clip::applyGoto(int frame, bool play) {
   playing_ = play;
-  if (frame != currentFrame_) enterFrame(frame);
+  if (frame != currentFrame_) FrameOrder::enter(*this, frame);
 }
 
-void Clip::enterFrame(int frame) {
-  auto keep = weak_from_this().lock();  // the action may drop the last owner
-  auto body = [this, frame] {
-    currentFrame_ = frame;
-    syncPlacements(frame);
-    auto it = actions_.find(frame);
-    if (it != actions_.end() && it->second) {
-      FrameAction action = it->second;  // it may replace itself
-      action();
-    }
-    onFrameEntered(frame);
-  };
-  // The whole frame change counts as a frame action, so that frame changes that
-  // the children's first frames ask for wait until this one is done.
-  if (Engine::exists())
-    Engine::current().runFrameAction(body);
-  else
-    body();
-}
-
-void Clip::syncPlacements(int frame) {
+void Clip::exitPlacements(int frame) {
   for (std::size_t i = 0; i < placements_.size(); ++i) {
     Placement& p = placements_[i];
     bool covers = frame >= p.from && frame <= p.to;
@@ -145,6 +107,9 @@ void Clip::syncPlacements(int frame) {
     p.instance.reset();
     if (instance && instance->parent() == this) removeChild(instance.get());
   }
+}
+
+void Clip::enterPlacements(int frame) {
   std::weak_ptr<DisplayObject> previous;  // the last placed instance made or kept
   for (std::size_t i = 0; i < placements_.size(); ++i) {
     bool covers = frame >= placements_[i].from && frame <= placements_[i].to;
@@ -165,6 +130,15 @@ void Clip::syncPlacements(int frame) {
     previous = made;
     addChildAt(std::move(made), at);
   }
+}
+
+void Clip::runFrameAction(int frame) {
+  auto it = actions_.find(frame);
+  if (it != actions_.end() && it->second) {
+    FrameAction action = it->second;  // it may replace itself
+    action();
+  }
+  onFrameEntered(frame);
 }
 
 }  // namespace engine

@@ -14,15 +14,9 @@ namespace engine {
 // discards the placed children that are not on it, makes the ones that are
 // (each enters its own frame 1 at once, running its action), then runs the
 // frame's own action. A new clip plays from frame 1 unless told to stop, like
-// every timeline; it loops from its last frame back to frame 1.
-//
-// A frame change asked for while any frame action is running takes effect when
-// the outermost running action returns, in the order asked; no frame action
-// ever runs inside another one's frame change. Entering a frame counts as an
-// action as a whole, so a change asked for by a child's first frame waits
-// until the parent's frame change (placements and action) is over. A clip with
-// no frame actions and no placed children runs no code when it changes frame:
-// its frame changes at once, also inside an action.
+// every timeline; it loops from its last frame back to frame 1. When a frame
+// change is made, and what a change asked for inside an action keeps, is the
+// frame order's (engine/frame_order.h).
 class Clip : public DisplayObject {
  public:
   using FrameAction = std::function<void()>;
@@ -84,10 +78,15 @@ class Clip : public DisplayObject {
   virtual void onFrameEntered(int frame) {}
 
  private:
+  friend class FrameOrder;
   void requestGoto(int frame, bool play);
   void applyGoto(int frame, bool play);
-  void enterFrame(int frame);
-  void syncPlacements(int frame);
+  // Runs code when it changes frame: has frame actions or placed children.
+  bool runsCode() const { return !actions_.empty() || !placements_.empty(); }
+  // The phases of entering a frame (FrameOrder runs them in order).
+  void exitPlacements(int frame);
+  void enterPlacements(int frame);
+  void runFrameAction(int frame);
 
   struct Placement {
     std::string name;

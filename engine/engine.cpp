@@ -47,7 +47,7 @@ Engine::~Engine() {
   // Drop everything while the engine still exists, so destructors that reach
   // for it find it; the tree leaves the stage quietly.
   dragged_.reset();
-  pendingChanges_.clear();
+  frames_.clear();
   tweens_ = Tweener{};
   timers_ = Timers{};
   std::function<void(DisplayObject&)> leave = [&leave](DisplayObject& o) {
@@ -98,7 +98,7 @@ void Engine::tickFrame() {
   collectClips(stage_, clips);
   for (const auto& weak : clips)
     if (auto clip = weak.lock(); clip && clip->onStage()) clip->advance();
-  broadcast(EventType::EnterFrame, *stage_, pointer_);
+  broadcast(EventType::EnterFrame, *stage_);
 }
 
 void Engine::pointerDown(Point p) {
@@ -145,7 +145,7 @@ void Engine::pointerLeave() {
     hovered_.reset();
     if (old->onStage()) dispatchBubbling(EventType::PointerOut, old.get(), pointer_);
   }
-  broadcast(EventType::PointerLeave, *stage_, pointer_);
+  broadcast(EventType::PointerLeave, *stage_);
 }
 
 void Engine::startDrag(DisplayObject* object) {
@@ -158,38 +158,6 @@ void Engine::startDrag(DisplayObject* object) {
 }
 
 void Engine::stopDrag() { dragged_.reset(); }
-
-void Engine::runFrameAction(const std::function<void()>& action) {
-  struct Depth {
-    int& depth;
-    explicit Depth(int& d) : depth(d) { ++depth; }
-    ~Depth() { --depth; }
-  };
-  {
-    Depth scope(actionDepth_);
-    if (action) action();
-  }
-  if (actionDepth_ == 0) drainFrameChanges();
-}
-
-void Engine::deferFrameChange(std::function<void()> change) {
-  pendingChanges_.push_back(std::move(change));
-  if (actionDepth_ == 0) drainFrameChanges();  // nothing is running: due now
-}
-
-void Engine::drainFrameChanges() {
-  // Each change runs as an action of its own: what it asks for joins the queue.
-  while (!pendingChanges_.empty()) {
-    std::function<void()> change = std::move(pendingChanges_.front());
-    pendingChanges_.erase(pendingChanges_.begin());
-    ++actionDepth_;
-    struct Restore {
-      int& depth;
-      ~Restore() { --depth; }
-    } restore{actionDepth_};
-    if (change) change();
-  }
-}
 
 void Engine::render(Canvas& canvas) const { stage_->render(canvas); }
 
@@ -208,14 +176,14 @@ void Engine::dispatchBubbling(EventType type, DisplayObject* target, Point p) {
   }
 }
 
-void Engine::broadcast(EventType type, DisplayObject& root, Point p) {
+void Engine::broadcast(EventType type, DisplayObject& root) {
   std::vector<DisplayObjectPtr> listeners;
   if (auto held = shared(&root)) collect(held, listeners, type);
   for (const auto& object : listeners) {
     if (!object->onStage()) continue;  // left the stage during this broadcast
     Event event;
     event.type = type;
-    event.stage = p;
+    event.stage = pointer_;
     event.target = object.get();
     object->dispatchHere(event);
   }

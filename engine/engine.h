@@ -9,6 +9,7 @@
 #include "engine/audio.h"
 #include "engine/clip.h"
 #include "engine/display_object.h"
+#include "engine/frame_order.h"
 #include "engine/timers.h"
 #include "engine/tween.h"
 
@@ -67,12 +68,12 @@ class Engine {
   void stopDrag();
   DisplayObject* dragged() const { return dragged_.get(); }
 
-  // Frame actions run through here: a frame change asked for during one is
-  // queued and runs when the outermost action returns.
-  void runFrameAction(const std::function<void()>& action);
-  bool inFrameAction() const { return actionDepth_ > 0; }
-  // Queues a change behind the running actions; with none running it runs now.
-  void deferFrameChange(std::function<void()> change);
+  // When frame changes are made: engine/frame_order.h.
+  FrameOrder& frames() { return frames_; }
+
+  // Sends an event to every listener for it from root down (drawing order),
+  // each still on the stage when its turn comes; no bubbling.
+  void broadcast(EventType type, DisplayObject& root);
 
   void render(Canvas& canvas) const;
 
@@ -90,9 +91,7 @@ class Engine {
 
  private:
   void dispatchBubbling(EventType type, DisplayObject* target, Point p);
-  void broadcast(EventType type, DisplayObject& root, Point p);
   std::int64_t frameTime(std::int64_t k) const;
-  void drainFrameChanges();
 
   EngineConfig config_;
   DisplayObjectPtr stage_;
@@ -107,8 +106,7 @@ class Engine {
   std::weak_ptr<DisplayObject> hovered_;
   DisplayObjectPtr dragged_;
   Point dragOffset_;
-  int actionDepth_ = 0;
-  std::vector<std::function<void()>> pendingChanges_;
+  FrameOrder frames_;
   NullAudio nullAudio_;
   AudioSink* audio_ = &nullAudio_;
   std::function<bool(const std::string&)> linkOpener_;

@@ -20,6 +20,7 @@ enum class EventType {
   EnterFrame,    // once per frame tick, to every listener on the stage
   AddedToStage,
   RemovedFromStage,
+  LanguageChanged,  // the display language changed: sent down a subtree, no bubbling
 };
 
 struct Event {

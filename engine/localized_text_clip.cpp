@@ -2,14 +2,14 @@
 
 namespace engine {
 
-int languageIndex(const std::string& label) {
-  for (int i = 0; i < kLanguageCount; ++i)
-    if (label == kLanguageLabels[static_cast<std::size_t>(i)]) return i;
-  return -1;
-}
+namespace {
 
-LocalizedTextClip::LocalizedTextClip(const Translations& texts, const std::string& language,
-                                     Rect box, TextStyle style, Variant variant)
+constexpr const char* kFollowKey = "showScopeLanguage";
+
+}  // namespace
+
+LocalizedTextClip::LocalizedTextClip(const Translations& texts, Language language, Rect box,
+                                     TextStyle style, Variant variant)
     : Clip(kLanguageCount),
       texts_(texts),
       initialLanguage_(language),
@@ -22,7 +22,13 @@ LocalizedTextClip::LocalizedTextClip(const Translations& texts, const std::strin
     mouseEnabled = false;
     mouseChildren = false;
   }
+  followLanguage(true);
 }
+
+LocalizedTextClip::LocalizedTextClip(const Translations& texts, const std::string& label, Rect box,
+                                     TextStyle style, Variant variant)
+    : LocalizedTextClip(texts, Language::fromLabel(label).value_or(Language{}), box,
+                        std::move(style), variant) {}
 
 void LocalizedTextClip::onFirstAdded() {
   Clip::onFirstAdded();
@@ -30,13 +36,30 @@ void LocalizedTextClip::onFirstAdded() {
   showLanguage(initialLanguage_);
 }
 
+void LocalizedTextClip::onAddedToStage() {
+  Clip::onAddedToStage();
+  showScopeLanguage();
+}
+
+void LocalizedTextClip::followLanguage(bool follows) {
+  follows_ = follows;
+  if (follows)
+    on(EventType::LanguageChanged, kFollowKey, [this](Event&) { showScopeLanguage(); });
+  else
+    off(EventType::LanguageChanged, kFollowKey);
+}
+
+void LocalizedTextClip::showScopeLanguage() {
+  if (!follows_) return;
+  if (auto language = scopeLanguageOf(*this)) showLanguage(*language);
+}
+
 void LocalizedTextClip::showLanguage(const std::string& label) {
-  int index = languageIndex(label);
-  if (index < 0) {
-    if (variant_ == Variant::GuardedWithFallback) gotoAndStop(1);
+  if (auto language = Language::fromLabel(label)) {
+    showLanguage(*language);
     return;
   }
-  gotoAndStop(index + 1);
+  if (variant_ == Variant::GuardedWithFallback) gotoAndStop(1);
 }
 
 const std::string& LocalizedTextClip::textShown() const {

@@ -4,41 +4,18 @@
 #include <string>
 
 #include "engine/clip.h"
+#include "engine/language.h"
 
 namespace engine {
-
-constexpr int kLanguageCount = 20;
-// The display languages, in the order of the language buttons 1..20.
-inline constexpr std::array<const char*, kLanguageCount> kLanguageLabels = {"english",
-                                                                            "arabic",
-                                                                            "danish",
-                                                                            "french",
-                                                                            "german",
-                                                                            "greek",
-                                                                            "italian",
-                                                                            "japanese",
-                                                                            "korean",
-                                                                            "malay",
-                                                                            "polish",
-                                                                            "portuguese",
-                                                                            "russian",
-                                                                            "spanish",
-                                                                            "swedish",
-                                                                            "turkish",
-                                                                            "vietnamese",
-                                                                            "Chinesesimplified",
-                                                                            "Chinesetraditional",
-                                                                            "dutch"};
-
-// Index 0..19 of a language label, or -1 when it is none of them.
-int languageIndex(const std::string& label);
 
 // One text in each of the twenty languages, in label order.
 using Translations = std::array<const char*, kLanguageCount>;
 
 // A text shown as a clip with one frame per language, each frame labelled with
 // its language label; showing the text means showing the current language's
-// frame. Created on the frame of the language it is given.
+// frame. Created on the frame of the language it is given; on the stage it
+// shows the language of its scope (language.h) whenever it is added there and
+// whenever a language change is announced.
 class LocalizedTextClip : public Clip {
  public:
   enum class Variant {
@@ -47,23 +24,34 @@ class LocalizedTextClip : public Clip {
     GuardedWithFallback,  // an unknown label shows frame 1
   };
 
-  LocalizedTextClip(const Translations& texts, const std::string& language, Rect box,
-                    TextStyle style, Variant variant = Variant::Plain);
+  LocalizedTextClip(const Translations& texts, Language language, Rect box, TextStyle style,
+                    Variant variant = Variant::Plain);
+  // A label that names no language starts it on frame 1.
+  LocalizedTextClip(const Translations& texts, const std::string& label, Rect box, TextStyle style,
+                    Variant variant = Variant::Plain);
 
-  // Shows the frame of this language label.
+  void showLanguage(Language language) { gotoAndStop(language.button()); }
+  // Shows the frame of this language label; an unknown one as the variant says.
   void showLanguage(const std::string& label);
+  // A clip framed by something else than the display language (a language
+  // button's number) keeps its frame when the language changes.
+  void followLanguage(bool follows);
   const std::string& textShown() const;
   const Translations& texts() const { return texts_; }
   TextStyle& style() { return style_; }
 
   void drawSelf(Canvas& canvas) const override;
   void onFirstAdded() override;
+  void onAddedToStage() override;
 
  private:
+  void showScopeLanguage();
+
   Translations texts_;
-  std::string initialLanguage_;
+  Language initialLanguage_;
   TextStyle style_;
   Variant variant_;
+  bool follows_ = true;
   mutable std::string shown_;
 };
 

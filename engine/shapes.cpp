@@ -2,6 +2,19 @@
 
 namespace engine {
 
+namespace {
+
+std::uint64_t g_textWrites = 0;
+
+}  // namespace
+
+void TextField::setText(std::string t) {
+  text_ = std::move(t);
+  written_ = ++g_textWrites;
+}
+
+std::uint64_t TextField::writesSoFar() { return g_textWrites; }
+
 void TextField::drawSelf(Canvas& canvas) const { canvas.drawText(text_, style_, artRect()); }
 
 Bitmap::Bitmap(std::shared_ptr<const PixelImage> image) { setImage(std::move(image)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,8 @@ class Shape : public DisplayObject {
   Painter painter_;
 };
 
-// A text field: a string drawn in a box.
+// A text field: a string drawn in a box. Each write is numbered, so a frame
+// change that waited can tell the texts written meanwhile (frame_order.h).
 class TextField : public DisplayObject {
  public:
   TextField() = default;
@@ -32,7 +34,11 @@ class TextField : public DisplayObject {
     setArtRect(box);
   }
   const std::string& text() const { return text_; }
-  void setText(std::string t) { text_ = std::move(t); }
+  void setText(std::string t);
+  // The number of the last write to this field (0: none since it was made).
+  std::uint64_t writtenAt() const { return written_; }
+  // The number of text writes made so far, by any field.
+  static std::uint64_t writesSoFar();
   TextStyle& style() { return style_; }
   const TextStyle& style() const { return style_; }
   void drawSelf(Canvas& canvas) const override;
@@ -40,6 +46,7 @@ class TextField : public DisplayObject {
  private:
   TextStyle style_;
   std::string text_;
+  std::uint64_t written_ = 0;
 };
 
 // A picture shown in a box of its own size or scaled.

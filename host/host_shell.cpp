@@ -97,9 +97,11 @@ void HostShell::startFFun() { showScreen(LangEnter ? "levelselect" : "lang"); }
 void HostShell::Titlecontinuefun1() {
   LangEnter = true;
   sharedobj3->set("LangEnter", LangEnter);
-  sharedobj3->set("languge", languge);
+  sharedobj3->set("languge", languge.label());
   sharedobj3->set("str3", str3);
   storeData1();
+  // The panels made before the choice take it before they next show.
+  engine::announceLanguageChange(*this);
   showScreen("levelselect");
 }
 
@@ -128,11 +130,12 @@ void HostShell::levelButtonClicked(const std::string& buttonName) {
 void HostShell::languageButtonChosen(int number) {
   if (number < 1 || number > engine::kLanguageCount) return;
   str3 = std::to_string(number);
-  languge = LanguageArray[static_cast<std::size_t>(number)];
-  sharedobj3->set("languge", languge);
+  languge = engine::Language::fromButton(number).value_or(languge);
+  sharedobj3->set("languge", languge.label());
   sharedobj3->set("str3", str3);
   storeData1();
-  analyticsEvent("Quarrowin-LangageSelected", languge, "LevelNum" + languge, 1);
+  const std::string& label = languge.label();
+  analyticsEvent("Quarrowin-LangageSelected", label, "LevelNum" + label, 1);
 }
 
 void HostShell::sonundfun(engine::Clip& muteButton) const {

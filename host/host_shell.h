@@ -8,6 +8,7 @@
 
 #include "amf3/value.h"
 #include "engine/clip.h"
+#include "engine/language.h"
 #include "engine/shapes.h"
 #include "host/host_environment.h"
 #include "level_runtime/level_contract.h"
@@ -35,7 +36,13 @@ struct CompletionHolder {
 // The timeline has ten frames: 1 start-up and intro, 2 "title", 3 "lang",
 // 4 "levelselect", 6 "g2", 7 "g3", 8 "g4", 10 "gamepage". Each screen is made
 // afresh whenever its frame is entered, so its set-up runs on every entry.
-class HostShell : public engine::Clip, public contract::HostShellContract {
+//
+// The host's screens and panels show its language (a language scope); once a
+// change takes effect (the save file read, a language confirmed) the host
+// announces it through the display tree and every text re-frames itself.
+class HostShell : public engine::Clip,
+                  public contract::HostShellContract,
+                  public engine::LanguageScope {
  public:
   static constexpr int kFrameCount = 10;
   static constexpr int kIntroFrames = 100;
@@ -58,7 +65,7 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   std::shared_ptr<engine::DisplayObject> MC1;
   std::shared_ptr<contract::LevelRootContract> MainRefMc;
   contract::LevelOptions obj;
-  std::string languge = "english";
+  engine::Language languge;
   std::array<std::string, 21> LanguageArray{};
   std::string str3;
   bool LangEnter = false;
@@ -181,6 +188,8 @@ class HostShell : public engine::Clip, public contract::HostShellContract {
   void newGamePanelRule();
   void moreGamesLinkClicked(int number, bool fromLevelSelect);
   void WatchVideoSuccess();
+
+  engine::Language displayLanguage() const override { return languge; }
 
   // ---- Inspection -----------------------------------------------------------
   std::string screenLabel() const { return currentLabel(); }

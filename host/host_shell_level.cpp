@@ -1,5 +1,5 @@
-#include "engine/engine.h"
-#include "engine/localized_text_clip.h"
+#include "engine/frame_order.h"
+#include "engine/language.h"
 #include "host/host_shell.h"
 #include "host/numbered.h"
 #include "host/panels/coins_panel.h"
@@ -15,22 +15,12 @@ void HostShell::loadComple(std::shared_ptr<contract::LevelRootContract> root) {
   MC1->addChild(root);
   // The hand-shake waits until the root's and the controller's first frames
   // (and the frame changes they asked for) have run.
-  auto handShake = [this, weak = std::weak_ptr<contract::LevelRootContract>(root)] {
+  // The level's texts, its start popup's among them, show the language the
+  // hand-shake hands it.
+  engine::afterFrameChanges([this, weak = std::weak_ptr<contract::LevelRootContract>(root)] {
     auto held = weak.lock();
-    if (!held || held != MainRefMc) return;
-    held->getAccess(this, obj, languge);
-    if (auto* controller = held->gameMc()) {
-      if (auto* popup = controller->sharedPopup()) {
-        for (const char* name : {"lang1", "btnContinue", "btnPlay"})
-          if (auto* text = dynamic_cast<engine::LocalizedTextClip*>(popup->findPath(name)))
-            text->showLanguage(languge);
-      }
-    }
-  };
-  if (engine::Engine::exists() && engine::Engine::current().inFrameAction())
-    engine::Engine::current().deferFrameChange(handShake);
-  else
-    handShake();
+    if (held && held == MainRefMc) held->getAccess(this, obj, languge.label());
+  });
 }
 
 void HostShell::MainMenu() {
@@ -52,12 +42,11 @@ void HostShell::main_langfun() {
 void HostShell::Titlecontinuefun15() {
   if (levelPage_) levelPage_->showLanguagePanel(false);
   if (auto* controller = levelController()) controller->visible = true;
-  if (levelLoaded() && MainRefMc) MainRefMc->getAccess(this, obj, languge);
+  if (levelLoaded() && MainRefMc) MainRefMc->getAccess(this, obj, languge.label());
   if (levelPage_) levelPage_->resetSocialPopup();
-  if (const auto& notice = coinsPanel_->mcGiftNotFound())
-    if (auto* text = dynamic_cast<engine::LocalizedTextClip*>(notice->childByName("txt")))
-      text->showLanguage(languge);
-  costPanels_->reframeForLanguage();
+  // Everything on screen takes the language now, the level's clock, bars and
+  // hints with the host's panels, not only what is shown afresh.
+  engine::announceLanguageChange(*this);
 }
 
 void HostShell::shared_object(int levelNumber) {

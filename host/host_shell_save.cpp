@@ -19,6 +19,12 @@ void readBool(const amf3::Object& record, const char* key, bool& field) {
 void readText(const amf3::Object& record, const char* key, std::string& field) {
   if (const amf3::Value* v = record.get(key); v && v->isString()) field = v->asString();
 }
+// A label that names no language counts as missing too.
+void readLanguage(const amf3::Object& record, const char* key, engine::Language& field) {
+  std::string label;
+  readText(record, key, label);
+  if (auto language = engine::Language::fromLabel(label)) field = *language;
+}
 void readNumber(const amf3::Object& record, const char* key, double& field) {
   if (const amf3::Value* v = record.get(key); v && v->isNumber()) field = v->asDouble();
 }
@@ -73,7 +79,7 @@ void HostShell::readSaveFile() {
 void HostShell::retriveDatas1() {
   const amf3::Object& r = *sharedobj3;
   LangEnter = alwaysBool(r, "LangEnter");
-  readText(r, "languge", languge);
+  readLanguage(r, "languge", languge);
   readText(r, "str3", str3);
   readBool(r, "effectsoundoff", effectsoundoff);
   readBool(r, "isGiftBoxAvaiable", isGiftBoxAvaiable);

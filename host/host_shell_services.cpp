@@ -25,7 +25,7 @@ void HostShell::startUp() {
   // 6.
   for (auto& slot : Game) slot = amf3::makeObject();
   // 7.
-  languge = "english";
+  languge = engine::Language{};
   LanguageArray[0] = "";
   for (int i = 0; i < engine::kLanguageCount; ++i)
     LanguageArray[static_cast<std::size_t>(i + 1)] =
@@ -42,6 +42,7 @@ void HostShell::startUp() {
   setDefaults();
   // 11.
   readSaveFile();
+  engine::announceLanguageChange(*this);
   // 12. The gift is made ready until the level select has been visited once.
   if (!newGift) {
     isGiftBoxAvaiable = true;

@@ -21,7 +21,7 @@ engine::TextStyle textStyle(double size, Color color, bool bold) {
   return style;
 }
 
-std::shared_ptr<engine::LocalizedTextClip> text(std::string_view key, const std::string& language,
+std::shared_ptr<engine::LocalizedTextClip> text(std::string_view key, engine::Language language,
                                                 Rect box, engine::TextStyle style,
                                                 engine::LocalizedTextClip::Variant variant) {
   auto clip = engine::make<engine::LocalizedTextClip>(host::text(key), language,
@@ -32,7 +32,7 @@ std::shared_ptr<engine::LocalizedTextClip> text(std::string_view key, const std:
 }
 
 std::shared_ptr<engine::Clip> button(Rect frame, Color base, std::string_view captionKey,
-                                     const std::string& language, double captionSize) {
+                                     engine::Language language, double captionSize) {
   auto clip = paintedClip(frame, 1, [base](Canvas& canvas, const engine::Clip& self) {
     art::glossyButton(canvas, self.artRect(), base, std::min(18.0, self.artRect().h / 2.5));
   });
@@ -47,7 +47,7 @@ std::shared_ptr<engine::Clip> button(Rect frame, Color base, std::string_view ca
 }
 
 std::shared_ptr<engine::LocalizedTextClip> languageButton(std::string_view key,
-                                                          const std::string& language, Rect frame,
+                                                          engine::Language language, Rect frame,
                                                           Color base, double captionSize) {
   auto clip = text(key, language, frame, textStyle(captionSize),
                    engine::LocalizedTextClip::Variant::Guarded);

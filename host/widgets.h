@@ -18,18 +18,18 @@ engine::TextStyle textStyle(double size, engine::Color color = engine::art::pale
 
 // A language-framed text of the host's string table, in a box of its parent.
 std::shared_ptr<engine::LocalizedTextClip> text(
-    std::string_view key, const std::string& language, engine::Rect box, engine::TextStyle style,
+    std::string_view key, engine::Language language, engine::Rect box, engine::TextStyle style,
     engine::LocalizedTextClip::Variant variant = engine::LocalizedTextClip::Variant::Plain);
 
 // A one-frame glossy button of size w x h placed at (x, y), with an optional
 // language-framed caption (empty key: none).
 std::shared_ptr<engine::Clip> button(engine::Rect frame, engine::Color base,
-                                     std::string_view captionKey, const std::string& language,
+                                     std::string_view captionKey, engine::Language language,
                                      double captionSize = 24);
 
 // A button that is itself a language-framed text (guarded: takes input).
 std::shared_ptr<engine::LocalizedTextClip> languageButton(std::string_view key,
-                                                          const std::string& language,
+                                                          engine::Language language,
                                                           engine::Rect frame, engine::Color base,
                                                           double captionSize = 24);
 

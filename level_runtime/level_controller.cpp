@@ -83,7 +83,7 @@ void LevelController::buildTimeline() {
 const std::string& LevelController::language() const {
   static const std::string english = "english";
   LevelRoot* r = root();
-  return r ? r->languge : english;
+  return r ? r->languge.label() : english;
 }
 
 contract::HostShellContract* LevelController::host() {

@@ -1,7 +1,6 @@
 #include "level_runtime/level_root.h"
 
 #include "engine/engine.h"
-#include "engine/localized_text_clip.h"
 #include "level_runtime/level_controller.h"
 #include "level_runtime/text_util.h"
 
@@ -24,26 +23,18 @@ void LevelRoot::ensureFirstFrame() {
   if (currentFrame() == 0) onFirstAdded();
 }
 
-namespace {
-
-void reframeTexts(engine::DisplayObject& object, const std::string& language) {
-  if (auto* text = dynamic_cast<engine::LocalizedTextClip*>(&object)) text->showLanguage(language);
-  for (const auto& child : object.children()) reframeTexts(*child, language);
-}
-
-}  // namespace
-
 void LevelRoot::getAccess(contract::HostShellContract* host, const contract::LevelOptions& options,
                           const std::string& language) {
   ensureFirstFrame();
   bool firstHandShake = parentContainer == nullptr;
-  languge = language;
+  // A label that names no language shows the level in English.
+  languge = engine::Language::fromLabel(language).value_or(engine::Language{});
   parentContainer = host;
   // The start screen was made on the module's first frame, before any language
   // was known; at the first hand-shake nothing has been shown to the player
-  // yet, so its texts take the host's language now. Later hand-shakes leave
-  // texts on screen as they are until they are shown again.
-  if (firstHandShake) reframeTexts(*this, languge);
+  // yet, so its texts take the host's language now. A later hand-shake leaves
+  // the texts on screen to the host, which announces the change.
+  if (firstHandShake) engine::announceLanguageChange(*this);
   obj = options;
   if (host) host->responseFun();
   int n = WalkThrough_url_no;

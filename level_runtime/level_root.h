@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/language.h"
 #include "level_runtime/level_contract.h"
 #include "level_runtime/level_definition.h"
 
@@ -12,21 +13,22 @@ class LevelController;
 
 // The outermost object of a level module: keeps the host, the save record the
 // host holds for the level and the display language, and carries the
-// controller `gameMc`.
-class LevelRoot : public contract::LevelRootContract {
+// controller `gameMc`. The level's texts show its language (a language scope).
+class LevelRoot : public contract::LevelRootContract, public engine::LanguageScope {
  public:
   explicit LevelRoot(std::shared_ptr<const LevelDefinition> definition);
 
   contract::HostShellContract* parentContainer = nullptr;
   contract::LevelOptions obj;
   contract::Record bbj = amf3::makeObject();
-  std::string languge = "english";
+  engine::Language languge;
   const int WalkThrough_url_no;
 
   void getAccess(contract::HostShellContract* host, const contract::LevelOptions& options,
                  const std::string& language) override;
   contract::LevelControllerContract* gameMc() override;
   int levelNumber() const override { return WalkThrough_url_no; }
+  engine::Language displayLanguage() const override { return languge; }
   LevelController* controller();
 
  private:

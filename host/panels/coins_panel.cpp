@@ -115,7 +115,7 @@ CoinsPanel::~CoinsPanel() {
 }
 
 void CoinsPanel::build() {
-  const std::string& lang = host_.languge;
+  const engine::Language lang = host_.languge;
   panel_ = panel::modalClip(1, kCard, [](Canvas& c, const Rect& card, const engine::Clip&) {
     art::roundedPanel(c, card, art::palette::paper, art::palette::wood, 26);
     c.beginPath();
@@ -228,7 +228,6 @@ void CoinsPanel::useGiftClips(std::shared_ptr<engine::Clip> giftBox,
 
 void CoinsPanel::earnCoins(int state) {
   host_.selectedState = state;
-  panel::reframeTexts(*panel_, host_.languge);
   showCoinsPanel(true);
   checkALLOffers();
   panel_->mouseChildren = true;

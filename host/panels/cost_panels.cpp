@@ -1,5 +1,6 @@
 #include "host/panels/cost_panels.h"
 
+#include "engine/frame_order.h"
 #include "engine/ui_art.h"
 #include "host/host_shell.h"
 #include "host/numbered.h"
@@ -116,7 +117,6 @@ std::shared_ptr<engine::Clip> makePanel(HostShell& host, Kind kind, int frames) 
                      30, art::palette::ink);
         }
       });
-  const std::string& lang = host.languge;
   auto balance = [](double y) {
     auto holder = engine::make<engine::DisplayObject>();
     holder->mouseEnabled = false;
@@ -155,7 +155,6 @@ std::shared_ptr<engine::Clip> makePanel(HostShell& host, Kind kind, int frames) 
                       host.languge, 24);
   });
   panel->place("btnClose", 1, 2, [] { return closeButton(); });
-  (void)lang;
   return panel;
 }
 
@@ -192,6 +191,16 @@ CostPanels::CostPanels(HostShell& host) : host_(host) {
   });
   walkthrough_->on(EventType::Click, "walkthrough",
                    [this](engine::Event& e) { pressed(e, kWalkthrough); });
+  // Their texts follow a language change by themselves; the panels also go
+  // to the frames they open from, so they open with fresh contents.
+  auto reframeTo = [](int frame) {
+    return [frame](engine::Event& e) {
+      if (auto* clip = dynamic_cast<engine::Clip*>(e.currentTarget)) clip->gotoAndStop(frame);
+    };
+  };
+  hintContainer_->on(EventType::LanguageChanged, "reframe", reframeTo(2));
+  skipContainer_->on(EventType::LanguageChanged, "reframe", reframeTo(2));
+  walkthrough_->on(EventType::LanguageChanged, "reframe", reframeTo(3));
   host_.addChild(hintContainer_);
   host_.addChild(skipContainer_);
   host_.addChild(walkthrough_);
@@ -223,12 +232,6 @@ void CostPanels::levelSelectEntered() {
   hintContainer_->visible = false;
   walkthrough_->visible = false;
   buildTable();
-}
-
-void CostPanels::reframeForLanguage() {
-  walkthrough_->gotoAndStop(3);
-  skipContainer_->gotoAndStop(2);
-  hintContainer_->gotoAndStop(2);
 }
 
 void CostPanels::showCoinsIn(engine::Clip* panel) const {
@@ -289,46 +292,42 @@ void CostPanels::updatePanel() {
   openSkip();
 }
 
-void CostPanels::openHint() {
-  hintContainer_->gotoAndStop(1);
-  hintContainer_->visible = true;
-  engine::Clip* panel = mcHintPuzzle();
-  if (!panel) return;
-  panel::reframeTexts(*panel, host_.languge);
-  if (host_.totalCoins >= HostShell::REQUIRED_HINT_PUZZLE_COINS) {
-    if (!host_.dontshow_hintvar) {
-      panel->gotoAndStop(1);
-      isHintEnoughCoinAvaiable = true;
-    } else {
-      HintdeductCoins();
-      return;
-    }
-  } else {
-    panel->gotoAndStop(2);
-    isHintEnoughCoinAvaiable = false;
-  }
-  showCoinsIn(mcHintPuzzle());
+void CostPanels::openHint() { open(kHint); }
+
+void CostPanels::openSkip() { open(kSkip); }
+
+void CostPanels::open(int kind) {
+  engine::Clip& container = kind == kHint ? *hintContainer_ : *skipContainer_;
+  container.gotoAndStop(kind == kHint ? 1 : 2);
+  container.visible = true;
+  // Asked inside a frame action (a gift's credit), the container makes its
+  // panel only once the action is done: the panel is set up after that.
+  std::weak_ptr<engine::Clip> alive = kind == kHint ? hintContainer_ : skipContainer_;
+  engine::afterFrameChanges([this, alive, kind] {
+    if (alive.lock()) setUpPanel(kind);
+  });
 }
 
-void CostPanels::openSkip() {
-  skipContainer_->gotoAndStop(2);
-  skipContainer_->visible = true;
-  engine::Clip* panel = mcSkipPuzzle();
+void CostPanels::setUpPanel(int kind) {
+  engine::Clip* panel = kind == kHint ? mcHintPuzzle() : mcSkipPuzzle();
   if (!panel) return;
-  panel::reframeTexts(*panel, host_.languge);
-  if (host_.totalCoins >= HostShell::REQUIRED_SKIP_PUZZLE_COINS) {
-    if (!host_.dontshow_skipvar) {
-      panel->gotoAndStop(1);
-      isEnoughCoinAvaiable = true;
-    } else {
-      deductCoins();
+  bool& noted = kind == kHint ? isHintEnoughCoinAvaiable : isEnoughCoinAvaiable;
+  const bool tick = kind == kHint ? host_.dontshow_hintvar : host_.dontshow_skipvar;
+  if (host_.totalCoins >= kLooks[kind].price) {
+    if (tick) {
+      if (kind == kHint)
+        HintdeductCoins();
+      else
+        deductCoins();
       return;
     }
+    panel->gotoAndStop(1);
+    noted = true;
   } else {
     panel->gotoAndStop(2);
-    isEnoughCoinAvaiable = false;
+    noted = false;
   }
-  showCoinsIn(mcSkipPuzzle());
+  showCoinsIn(panel);
 }
 
 void CostPanels::HintdeductCoins() {
@@ -372,7 +371,13 @@ void CostPanels::updateWalkthroughPanel() {
 void CostPanels::deductWalkthroughCoins() {
   walkthrough_->gotoAndStop(3);
   walkthrough_->visible = true;
-  panel::reframeTexts(*walkthrough_, host_.languge);
+  std::weak_ptr<engine::Clip> alive = walkthrough_;
+  engine::afterFrameChanges([this, alive] {
+    if (alive.lock()) setUpWalkthrough();
+  });
+}
+
+void CostPanels::setUpWalkthrough() {
   if (host_.totalCoins >= HostShell::REQUIRED_WALKTHROUGH_COINS) {
     if (host_.dontshow_videovar) {
       deductCoinsWalkthrough();

@@ -48,9 +48,6 @@ class CostPanels {
   // ---- Host events --------------------------------------------------------------
   // Level select entered: the panels hidden, the walkthrough addresses rebuilt.
   void levelSelectEntered();
-  // After a language change inside a level, the panels show the new language
-  // the next time they open.
-  void reframeForLanguage();
   // Every panel's balance text shows the balance.
   void showBalance();
 
@@ -80,6 +77,11 @@ class CostPanels {
   void buildTable();
   void openHint();
   void openSkip();
+  // Shows the hint or skip container, then (once its panel exists) the frame
+  // for the balance, or pays at once.
+  void open(int kind);
+  void setUpPanel(int kind);
+  void setUpWalkthrough();
   void HintdeductCoins();
   void deductCoins();
   void deductWalkthroughCoins();

@@ -1,6 +1,5 @@
 #include "host/panels/panel_parts.h"
 
-#include "engine/localized_text_clip.h"
 #include "engine/ui_art.h"
 #include "host/widgets.h"
 
@@ -23,11 +22,6 @@ std::shared_ptr<engine::Clip> modalClip(
         c.fill(art::palette::shadow);
         cardArt(c, card, self);
       });
-}
-
-void reframeTexts(engine::DisplayObject& root, const std::string& language) {
-  if (auto* text = dynamic_cast<engine::LocalizedTextClip*>(&root)) text->showLanguage(language);
-  for (const auto& child : root.children()) reframeTexts(*child, language);
 }
 
 std::shared_ptr<engine::DisplayObject> coinBalanceBadge(engine::Rect box) {

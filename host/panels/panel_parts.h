@@ -20,9 +20,6 @@ std::shared_ptr<engine::Clip> modalClip(
     int frames, engine::Rect card,
     std::function<void(engine::Canvas&, const engine::Rect&, const engine::Clip&)> cardArt);
 
-// Every language-framed text below root shows the language's frame.
-void reframeTexts(engine::DisplayObject& root, const std::string& language);
-
 // A text field that shows a coin balance, with a coin drawn to its left.
 std::shared_ptr<engine::DisplayObject> coinBalanceBadge(engine::Rect box);
 std::shared_ptr<engine::TextField> coinBalanceText(engine::Rect box);

@@ -20,7 +20,7 @@ constexpr double kBannerHeight =
 }  // namespace
 
 std::shared_ptr<engine::Clip> makeNewGamePanel(HostShell& host) {
-  const std::string& lang = host.languge;
+  const engine::Language lang = host.languge;
   const double height = 70 + kBannerHeight + 104;
   auto panel = ui::paintedClip(
       {30, 150, kPanelWidth, height}, 1, [](engine::Canvas& c, const engine::Clip& self) {

@@ -19,7 +19,7 @@ UpdateNotice::UpdateNotice(HostShell& host) : engine::Clip(1), host_(host) {
   setPainter([](engine::Canvas& c, const engine::Clip& self) {
     art::roundedPanel(c, self.artRect(), art::palette::paper, art::palette::wood, 22);
   });
-  const std::string& lang = host_.languge;
+  const engine::Language lang = host_.languge;
   ui::addNamed(
       *this, "txt1",
       ui::text("update_txt1", lang, {20, 24, 300, 70}, ui::textStyle(28, art::palette::red)));

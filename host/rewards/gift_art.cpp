@@ -162,7 +162,7 @@ std::shared_ptr<engine::Clip> makeGiftBox(Rect frame, DailyGift::AnimationCalls 
   return box;
 }
 
-std::shared_ptr<engine::Clip> makeGiftTimer(Rect frame, const std::string& language) {
+std::shared_ptr<engine::Clip> makeGiftTimer(Rect frame, engine::Language language) {
   auto timer = ui::paintedClip(frame, 1, [](Canvas& c, const engine::Clip& self) {
     art::roundedPanel(c, self.artRect(), Color::rgb(0x2b1d0e, 0.85), art::palette::gold, 12);
   });
@@ -187,7 +187,7 @@ std::shared_ptr<engine::Clip> makeGiftTimer(Rect frame, const std::string& langu
   return timer;
 }
 
-std::shared_ptr<engine::Clip> makeGiftNotFound(Rect frame, const std::string& language) {
+std::shared_ptr<engine::Clip> makeGiftNotFound(Rect frame, engine::Language language) {
   auto notice = ui::paintedClip(frame, 1, [](Canvas& c, const engine::Clip& self) {
     art::roundedPanel(c, self.artRect(), art::palette::paper, art::palette::wood, 18);
   });

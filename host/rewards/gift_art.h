@@ -5,6 +5,7 @@
 
 #include "engine/clip.h"
 #include "engine/geometry.h"
+#include "engine/language.h"
 #include "host/rewards/daily_gift.h"
 
 namespace host::rewards {
@@ -22,10 +23,10 @@ std::shared_ptr<engine::Clip> makeGiftOpening(engine::Rect size, DailyGift::Anim
 
 // The countdown GiftTimer: a caption and the texts Ttxt1 (hours), Ttxt2
 // (minutes) and Ttxt3 (seconds). Hidden until the gift shows it.
-std::shared_ptr<engine::Clip> makeGiftTimer(engine::Rect frame, const std::string& language);
+std::shared_ptr<engine::Clip> makeGiftTimer(engine::Rect frame, engine::Language language);
 
 // The gift-not-ready notice mcGiftNotFound: the language-framed text txt and a
 // button btnClose that hides the notice. Hidden when made.
-std::shared_ptr<engine::Clip> makeGiftNotFound(engine::Rect frame, const std::string& language);
+std::shared_ptr<engine::Clip> makeGiftNotFound(engine::Rect frame, engine::Language language);
 
 }  // namespace host::rewards

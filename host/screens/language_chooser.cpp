@@ -36,11 +36,12 @@ int chosenNumber(const HostShell& host) {
 
 std::shared_ptr<engine::LocalizedTextClip> makeNumberFramedContinue(HostShell& host,
                                                                     engine::Rect frame) {
-  int n = chosenNumber(host);
-  std::string initial = engine::kLanguageLabels[static_cast<std::size_t>(n ? n - 1 : 0)];
+  auto initial = engine::Language::fromButton(chosenNumber(host)).value_or(engine::Language{});
   auto button = engine::make<engine::LocalizedTextClip>(
       host::text("lang_continue"), initial, engine::Rect{0, 0, frame.w, frame.h}, ui::textStyle(30),
       engine::LocalizedTextClip::Variant::Guarded);
+  // Framed by the button chosen, not by the language on show.
+  button->followLanguage(false);
   button->x = frame.x;
   button->y = frame.y;
   button->handCursor = true;

@@ -107,29 +107,14 @@ void LevelPage::showLanguagePanel(bool shown) {
 
 void LevelPage::showSocialPopup() { socialPopUps_->visible = true; }
 
-namespace {
-
-void showLanguageBelow(engine::DisplayObject& parent, const std::string& language) {
-  for (const auto& child : parent.children()) {
-    if (auto* text = dynamic_cast<engine::LocalizedTextClip*>(child.get()))
-      text->showLanguage(language);
-    showLanguageBelow(*child, language);
-  }
-}
-
-}  // namespace
-
-// Back to its frame 2, which hides it; its texts take the current language.
-void LevelPage::resetSocialPopup() {
-  socialPopUps_->gotoAndStop(2);
-  showLanguageBelow(*socialPopUps_, host_.languge);
-}
+// Back to its frame 2, which hides it.
+void LevelPage::resetSocialPopup() { socialPopUps_->gotoAndStop(2); }
 
 void LevelPage::buildArt() {
   setPainter([](Canvas& c, const engine::Clip&) {
     ui::screenBackground(c, {0, 0, 480, 800}, Color::rgb(0x24344a), Color::rgb(0x0a0f18));
   });
-  const std::string& lang = host_.languge;
+  const engine::Language lang = host_.languge;
 
   loadTxt_ = ui::text("loading", lang, {40, 300, 400, 60}, ui::textStyle(32));
   ui::addNamed(*this, "loadTxt", loadTxt_);

@@ -61,7 +61,7 @@ std::shared_ptr<engine::Clip> makeLevelSelect(HostShell& host) {
   auto page = ui::paintedClip({0, 0, 480, 800}, 1, [](Canvas& c, const engine::Clip&) {
     ui::screenBackground(c, {0, 0, 480, 800}, Color::rgb(0x5c3a2a), Color::rgb(0x1e120c));
   });
-  const std::string& lang = host.languge;
+  const engine::Language lang = host.languge;
   page->addChild(
       ui::text("ls_title", lang, {20, 128, 440, 56}, ui::textStyle(38, art::palette::gold)));
 

@@ -15,7 +15,7 @@ using engine::EventType;
 void addMoreGamesPanel(HostShell& host, engine::DisplayObject& page,
                        const std::shared_ptr<engine::DisplayObject>& openButton,
                        const MoreGamesPanelParts& parts) {
-  const std::string& lang = host.languge;
+  const engine::Language lang = host.languge;
   auto caption = ui::text("title_recommend", lang, {40, parts.captionY, 400, 50},
                           ui::textStyle(28, art::palette::gold));
   ui::addNamed(page, parts.caption, caption);

@@ -67,7 +67,7 @@ constexpr double kTop = 58;
 }  // namespace
 
 void buildPageControls(HostShell& host, engine::DisplayObject& page) {
-  const std::string& lang = host.languge;
+  const engine::Language lang = host.languge;
 
   page.addChild(ui::decoration({8, kTop + 10, 150, 56}, [](Canvas& c) {
     art::roundedPanel(c, {0, 0, 150, 56}, Color::rgb(0x2b1d0e, 0.85), art::palette::gold, 28);

@@ -100,7 +100,7 @@ std::shared_ptr<engine::Clip> makeSetPage(HostShell& host, int k) {
     const Color tops[] = {Color::rgb(0x2f5f3a), Color::rgb(0x2a3f6a), Color::rgb(0x6a2f2a)};
     ui::screenBackground(c, {0, 0, 480, 800}, tops[k - 2], Color::rgb(0x120c0a));
   });
-  const std::string& lang = host.languge;
+  const engine::Language lang = host.languge;
   page->addChild(ui::text(numbered("ls_set", k - 1), lang, {20, 128, 440, 50},
                           ui::textStyle(34, art::palette::gold)));
 

@@ -21,7 +21,7 @@ using engine::Rect;
 std::shared_ptr<engine::Clip> makeTitleScreen(HostShell& host) {
   auto page =
       ui::paintedClip({0, 0, 480, 800}, 1, [](Canvas& c, const engine::Clip&) { drawTitleArt(c); });
-  const std::string& lang = host.languge;
+  const engine::Language lang = host.languge;
   page->addChild(ui::text("title_subtitle", lang, {0, 262, 480, 36},
                           ui::textStyle(22, Color{1, 1, 1, 0.85}, false)));
 

@@ -1,6 +1,6 @@
 #include "host/services/pause_and_exit.h"
 
-#include "engine/localized_text_clip.h"
+#include "engine/language.h"
 #include "engine/ui_art.h"
 #include "host/host_shell.h"
 #include "host/numbered.h"
@@ -21,10 +21,6 @@ namespace {
 constexpr Rect kPopupCard{60, 250, 360, 300};
 constexpr Rect kExitCard{30, 150, 420, 520};
 const Color kPromoTones[] = {Color::rgb(0x3f9b4f), Color::rgb(0x7b4fa0), Color::rgb(0x2f8fb5)};
-
-void showTextLanguage(engine::DisplayObject* object, const std::string& language) {
-  if (auto* text = dynamic_cast<engine::LocalizedTextClip*>(object)) text->showLanguage(language);
-}
 
 // A promoted game's picture: a framed little house behind a door of its colour.
 void drawPromotion(Canvas& c, const Rect& r, Color tone, int n) {
@@ -67,7 +63,7 @@ PauseAndExit::~PauseAndExit() {
 }
 
 void PauseAndExit::buildPopup() {
-  const std::string& lang = host_.languge;
+  const engine::Language lang = host_.languge;
   popup_ = panel::modalClip(1, kPopupCard, [](Canvas& c, const Rect& card, const engine::Clip&) {
     art::roundedPanel(c, card, art::palette::paper, art::palette::wood, 26);
     art::pauseIcon(c, {card.x + card.w / 2 - 28, card.y + 18, 56, 56}, art::palette::wood);
@@ -90,7 +86,7 @@ void PauseAndExit::buildPopup() {
 }
 
 void PauseAndExit::buildExitPanel() {
-  const std::string& lang = host_.languge;
+  const engine::Language lang = host_.languge;
   exitPanel_ = panel::modalClip(
       kPromotions, kExitCard, [](Canvas& c, const Rect& card, const engine::Clip& self) {
         art::roundedPanel(c, card, art::palette::paper, art::palette::wood, 26);
@@ -127,8 +123,9 @@ void PauseAndExit::buildExitPanel() {
 
 void PauseAndExit::pause() {
   host_.stopAllSounds();
-  showTextLanguage(popup_->childByName("lanMc"), host_.languge);
-  panel::reframeTexts(*popup_, host_.languge);
+  // A language chosen but not yet confirmed (the popup over a language
+  // chooser) shows here too.
+  engine::announceLanguageChange(*popup_);
   popup_->visible = true;
   host_.bringToFront(popup_.get());
   if (auto* controller = host_.levelController()) {
@@ -139,7 +136,6 @@ void PauseAndExit::pause() {
 
 void PauseAndExit::continueFun() {
   popup_->visible = false;
-  showTextLanguage(popup_->childByName("lanMc"), host_.languge);
   if (auto* controller = host_.levelController()) controller->soundreset();
 }
 
@@ -173,7 +169,6 @@ bool PauseAndExit::buttonPressed() {
   if (host_.Exit_count == 1) {
     exitPanel_->visible = true;
     host_.bringToFront(exitPanel_.get());
-    panel::reframeTexts(*exitPanel_, host_.languge);
   } else {
     host_.Exit_count = 0;
     exitPanel_->visible = false;
@@ -186,7 +181,7 @@ bool PauseAndExit::buttonPressed() {
     if (auto* stay = exitPanel_->childByName("enter_inside"))
       stay->on(EventType::Click, "Enter_in", [this](engine::Event&) { Enter_in(); });
     exitPanel_->gotoAndStop(host_.rate_count);
-    panel::reframeTexts(*exitPanel_, host_.languge);
+    engine::announceLanguageChange(*exitPanel_);
     if (exitPanel_->currentFrame() == kPromotions) host_.rate_count = 0;
   }
   return true;

@@ -137,7 +137,7 @@ TEST_F(ClipTest, FrameChangeAskedInsideAnActionWaitsUntilItReturns) {
   EXPECT_EQ(log, (Log{"1: still on 1", "3", "2"}));
   EXPECT_EQ(clip->currentFrame(), 2);
   EXPECT_EQ(deepest, 1) << "no frame action ran inside another";
-  EXPECT_FALSE(engine.inFrameAction());
+  EXPECT_FALSE(engine.frames().inAction());
 }
 
 TEST_F(ClipTest, ChildAskingItsParentToMoveWaitsForTheParentsFrameChange) {
@@ -272,16 +272,16 @@ TEST_F(ClipTest, AnActionThatDropsItsOwnClipFromTheTreeIsSafe) {
 }
 
 TEST_F(ClipTest, DeferredChangesRunInOrderAndOnlyOutsideActions) {
-  engine.deferFrameChange([&] { log.push_back("now"); });
+  engine.frames().afterChanges([&] { log.push_back("now"); });
   EXPECT_EQ(log, Log{"now"}) << "nothing running: no reason to wait";
   log.clear();
-  engine.runFrameAction([&] {
-    engine.deferFrameChange([&] {
+  engine.frames().runAction([&] {
+    engine.frames().afterChanges([&] {
       log.push_back("a");
-      EXPECT_TRUE(engine.inFrameAction());
-      engine.deferFrameChange([&] { log.push_back("c"); });
+      EXPECT_TRUE(engine.frames().inAction());
+      engine.frames().afterChanges([&] { log.push_back("c"); });
     });
-    engine.deferFrameChange([&] { log.push_back("b"); });
+    engine.frames().afterChanges([&] { log.push_back("b"); });
     log.push_back("action");
   });
   EXPECT_EQ(log, (Log{"action", "a", "b", "c"}));

@@ -77,8 +77,8 @@ void RewardFixture::build() {
   panel_->setName("mcEarnCoins");
   panel_->visible = false;
   giftBox_ = makeGiftBox({40, 100, 160, 160}, gift_->animationCalls());
-  timer_ = makeGiftTimer({40, 270, 200, 60}, "english");
-  notFound_ = makeGiftNotFound({40, 200, 400, 260}, "english");
+  timer_ = makeGiftTimer({40, 270, 200, 60}, engine::Language{});
+  notFound_ = makeGiftNotFound({40, 200, 400, 260}, engine::Language{});
   panel_->addChild(giftBox_);
   panel_->addChild(timer_);
   panel_->addChild(notFound_);

@@ -384,7 +384,7 @@ TEST_F(ServicesTest, LanguageChangeInsideALevelReframesTheCostPanels) {
   host_->totalCoins = 30;
   host_->deductHintPuzzleCoins(1, 1, [](bool) {});
   ASSERT_TRUE(tap("mcHintPuzzleContainer/btnClose"));
-  host_->languge = "german";
+  host_->languge = *engine::Language::fromLabel("german");
   host_->Titlecontinuefun15();
   EXPECT_EQ(host_->costPanels().mcHintPuzzleContainer().currentFrame(), 2);
   EXPECT_EQ(host_->costPanels().mcSkipPuzzleContainer().currentFrame(), 2);
