@@ -54,8 +54,13 @@ void LevelController::roll1fun1(engine::Event& event) {
   auto* h = host();
   if (!h) return;
   auto weak = weakSelf();
-  auto answer = [weak](bool paid) {
-    if (auto self = weak.lock()) self->roll1puzfun1(paid);
+  // The answer is for this icon, whatever happened to hintnum meanwhile (a
+  // language change restores the level, another icon was pressed).
+  auto answer = [weak, n](bool paid) {
+    if (auto self = weak.lock()) {
+      self->data_.hintnum = n;
+      self->roll1puzfun1(paid);
+    }
   };
   if (!h->dontshow_hintvar) {
     h->deductHintPuzzleCoins(1, 1, answer);
