@@ -38,7 +38,9 @@ std::optional<Language> Language::fromButton(int n) {
   return Language(n - 1);
 }
 
-const std::string& Language::label() const { return labelTexts()[static_cast<std::size_t>(index_)]; }
+const std::string& Language::label() const {
+  return labelTexts()[static_cast<std::size_t>(index_)];
+}
 
 std::ostream& operator<<(std::ostream& out, Language language) { return out << language.label(); }
 
