@@ -16,8 +16,8 @@
 
 namespace contract {
 
-// Raised whenever a type below changes layout or meaning; the host refuses a
-// module built against another version.
+// Raised whenever a type below, or an engine type it hands across, changes
+// layout or meaning; the host refuses a module built against another version.
 constexpr int kLevelAbiVersion = 2;
 constexpr int kLevelCount = 108;
 
