@@ -1,7 +1,9 @@
 // Cost of one frame tick (clips advance, EnterFrame goes out) on a tree the size
-// of a busy scene, next to the floor of touching as many plain objects.
+// of a busy scene, next to the floor of touching as many plain objects; and of
+// a frame change with placed children, next to making the same children by hand.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/engine.h"
@@ -86,5 +88,67 @@ void BM_EngineSecond(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EngineSecond);
+
+// A scene change: a clip going between two frames that each place ten children
+// with a text field, half of the changes asked inside a frame action (they
+// wait, and the texts written meanwhile go to the new frame).
+constexpr int kPlaced = 10;
+
+engine::DisplayObjectPtr placedChild() {
+  auto child = engine::make<engine::Clip>(1);
+  child->addChild(
+      engine::make<engine::TextField>(engine::Rect{0, 0, 40, 20}, engine::TextStyle{}, "0"));
+  return child;
+}
+
+void BM_FrameChange(benchmark::State& state) {
+  engine::Engine engine;
+  auto scene = engine::make<engine::Clip>(2);
+  scene->stop();
+  for (int i = 0; i < kPlaced; ++i) {
+    const std::string n = std::to_string(i);
+    scene->place(std::string(1, 'a').append(n), 1, 1, placedChild);
+    scene->place(std::string(1, 'b').append(n), 2, 2, placedChild);
+  }
+  scene->place("txt", 1, 1, [] {
+    return engine::make<engine::TextField>(engine::Rect{}, engine::TextStyle{}, "0");
+  });
+  scene->place("txt", 2, 2, [] {
+    return engine::make<engine::TextField>(engine::Rect{}, engine::TextStyle{}, "0");
+  });
+  auto driver = engine::make<engine::Clip>(2);
+  driver->stop();
+  driver->setFrameAction(2, [&scene] {
+    scene->gotoAndStop(scene->currentFrame() == 1 ? 2 : 1);
+    static_cast<engine::TextField*>(scene->childByName("txt"))->setText("50");
+  });
+  engine.stage().addChild(scene);
+  engine.stage().addChild(driver);
+  for (auto _ : state) {
+    scene->gotoAndStop(scene->currentFrame() == 1 ? 2 : 1);
+    driver->gotoAndStop(2);  // the second change, asked inside its action
+    driver->gotoAndStop(1);
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_FrameChange);
+
+// The reference: the same children made, added and dropped by hand, twice.
+void BM_FrameChangeReference(benchmark::State& state) {
+  engine::Engine engine;
+  auto scene = engine::make<engine::DisplayObject>();
+  engine.stage().addChild(scene);
+  for (auto _ : state) {
+    for (int round = 0; round < 2; ++round) {
+      while (!scene->children().empty()) scene->removeChild(scene->children().back().get());
+      for (int i = 0; i < kPlaced; ++i) scene->addChild(placedChild());
+      auto txt = engine::make<engine::TextField>(engine::Rect{}, engine::TextStyle{}, "0");
+      scene->addChild(txt);
+      txt->setText("50");
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_FrameChangeReference);
 
 }  // namespace

@@ -14,9 +14,8 @@ void HostShell::loadComple(std::shared_ptr<contract::LevelRootContract> root) {
   MainRefMc = root;
   MC1->addChild(root);
   // The hand-shake waits until the root's and the controller's first frames
-  // (and the frame changes they asked for) have run.
-  // The level's texts, its start popup's among them, show the language the
-  // hand-shake hands it.
+  // (and the frame changes they asked for) have run. The level's texts, its
+  // start popup's among them, then show the language it hands over.
   engine::afterFrameChanges([this, weak = std::weak_ptr<contract::LevelRootContract>(root)] {
     auto held = weak.lock();
     if (held && held == MainRefMc) held->getAccess(this, obj, languge.label());
