@@ -293,6 +293,57 @@ TEST_F(ServicesTest, SkipResumesWhenAGainCoversThePrice) {
   EXPECT_EQ(answers.size(), 1u);
 }
 
+// A gain that arrives inside a frame action (the daily gift credits at the end
+// of its opening animation) opens the pending panel again on its confirm frame
+// with the new balance, also after a language switch moved it to the frame it
+// opens from.
+TEST_F(ServicesTest, EachPanelResumedInsideAFrameActionShowsTheNewBalanceOnItsConfirmFrame) {
+  for (Kind kind : {Hint, Skip, Walk})
+    for (bool switched : {false, true}) {
+      SCOPED_TRACE(std::string(kind == Hint   ? "hint"
+                               : kind == Skip ? "skip"
+                                              : "walkthrough") +
+                   (switched ? " after a language switch" : ""));
+      startServices();
+      loadFakeLevel();
+      host_->totalCoins = 0;
+      std::vector<bool> answers;
+      auto answer = [&answers](bool paid) { answers.push_back(paid); };
+      CostPanels& costs = host_->costPanels();
+      engine::Clip& shown = kind == Hint   ? costs.mcHintPuzzleContainer()
+                            : kind == Skip ? costs.mcSkipPuzzleContainer()
+                                           : costs.mcWalkthrough();
+      if (kind == Hint) host_->deductHintPuzzleCoins(1, 1, answer);
+      if (kind == Skip) host_->deductSkipPuzzleCoins(1, 1, answer);
+      if (kind == Walk) host_->walkthroughFun(switched ? 42 : 41);  // one paid page each
+      ASSERT_TRUE(tap(shown.name() + "/btnConfirm"));
+      ASSERT_TRUE(tap("mcEarnCoins/btnClose"));
+      if (switched) {
+        host_->languge = *engine::Language::fromLabel("german");
+        host_->Titlecontinuefun15();
+      }
+      engine_->frames().runAction([&] {
+        host_->totalCoins = 100;
+        host_->checkYouHaveEnoughCoins();
+      });
+      ASSERT_TRUE(shown.visible);
+      engine::Clip* panel = kind == Hint   ? costs.mcHintPuzzle()
+                            : kind == Skip ? costs.mcSkipPuzzle()
+                                           : &costs.mcWalkthrough();
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(panel->currentFrame(), 1);
+      EXPECT_EQ(panel->child<engine::TextField>("txtCoins")->text(), "100");
+      auto* question = panel->child<engine::LocalizedTextClip>("question");
+      ASSERT_NE(question, nullptr);
+      EXPECT_EQ(question->currentFrameLabel(), switched ? "german" : "english");
+      ASSERT_TRUE(tap(shown.name() + "/btnConfirm"));
+      EXPECT_FALSE(shown.visible);
+      EXPECT_EQ(host_->totalCoins, kind == Hint ? 95 : 75);
+      EXPECT_EQ(answers, kind == Walk ? std::vector<bool>{} : std::vector<bool>{true});
+      stop();
+    }
+}
+
 TEST_F(ServicesTest, TickedHintResumePaysAtOnceAfterTheCoinsPanelWasClosed) {
   startServices();
   loadFakeLevel();
