@@ -42,6 +42,10 @@ inline constexpr SettingDefault kSettingDefaults[] = {
     {"social_app_id", ""},
     {"share_image_url", "https://storage.quarrowin.example/Quarrowin/title.png"},
     {"frame_rate", "24"},
+    // Every download ends when it has not finished in this many seconds, or when it brings
+    // fewer than this many bytes a second over a minute; 0 turns either rule off.
+    {"download_deadline_s", "600"},
+    {"download_min_rate", "100"},
     // "off" makes the desktop report no network.
     {"network", "on"},
 };

@@ -1,14 +1,18 @@
 // quarrowin-sign keygen PUBLIC_FILE SECRET_FILE
-// quarrowin-sign sign SECRET_FILE MODULE_FILE            (writes MODULE_FILE.sig)
+// quarrowin-sign sign SECRET_FILE MODULE_FILE LEVEL VERSION   (writes MODULE_FILE.sig)
 // quarrowin-sign verify PUBLIC_FILE MODULE_FILE [SIGNATURE_FILE]
 //
 // Keys are hex text. The public key is what the game's settings carry; the secret key
 // never leaves the maintainer's machine and is written readable by its owner only.
+// A signature names the module's level number and its version: the game loads it only
+// as that level, and never once a newer version of the level has run. Raise the version
+// with every build that is signed.
 
 #include <fcntl.h>
 #include <sodium.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -17,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/module_signature.h"
 #include "platform/net/module_verifier.h"
 
 namespace {
@@ -26,7 +31,7 @@ using Bytes = std::vector<std::uint8_t>;
 int usage() {
   std::fputs(
       "usage: quarrowin-sign keygen PUBLIC_FILE SECRET_FILE\n"
-      "       quarrowin-sign sign SECRET_FILE MODULE_FILE\n"
+      "       quarrowin-sign sign SECRET_FILE MODULE_FILE LEVEL VERSION\n"
       "       quarrowin-sign verify PUBLIC_FILE MODULE_FILE [SIGNATURE_FILE]\n",
       stderr);
   return 2;
@@ -89,7 +94,29 @@ int keygen(const std::string& publicFile, const std::string& secretFile) {
   return 0;
 }
 
-int sign(const std::string& secretFile, const std::string& moduleFile) {
+template <typename Number>
+std::optional<Number> parseNumber(const std::string& text) {
+  Number value{};
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// The module's size and digest against what the signature names; empty when they agree.
+std::string mismatch(const platform::ModuleSignature& signature, const Bytes& module) {
+  if (signature.moduleSize != module.size())
+    return "the module is " + std::to_string(module.size()) + " bytes, signed for " +
+           std::to_string(signature.moduleSize);
+  if (platform::moduleDigest(module) != signature.digest) return "the module's bytes differ";
+  return {};
+}
+
+int sign(const std::string& secretFile, const std::string& moduleFile, const std::string& level,
+         const std::string& version) {
+  const std::optional<std::uint32_t> levelNumber = parseNumber<std::uint32_t>(level);
+  if (!levelNumber || *levelNumber == 0) return fail("level must be a positive number: " + level);
+  const std::optional<std::uint64_t> versionNumber = parseNumber<std::uint64_t>(version);
+  if (!versionNumber) return fail("version must be a number: " + version);
   std::optional<Bytes> secretText = readFile(secretFile);
   if (!secretText) return fail("cannot read " + secretFile);
   std::uint8_t sk[crypto_sign_SECRETKEYBYTES];
@@ -107,15 +134,21 @@ int sign(const std::string& secretFile, const std::string& moduleFile) {
     sodium_memzero(sk, sizeof sk);
     return fail("cannot read " + moduleFile);
   }
-  Bytes signature(crypto_sign_BYTES);
-  crypto_sign_detached(signature.data(), nullptr, module->data(), module->size(), sk);
+  if (module->empty()) {
+    sodium_memzero(sk, sizeof sk);
+    return fail(moduleFile + " is empty");
+  }
+  const Bytes signature = platform::signModule(*module, *levelNumber, *versionNumber, sk);
   platform::PublicKey pk{};
   crypto_sign_ed25519_sk_to_pk(pk.data(), sk);
   sodium_memzero(sk, sizeof sk);
-  if (!platform::verifyDetached(*module, signature, pk)) return fail("signature check failed");
+  const platform::SignatureCheck check = platform::checkModuleSignature(signature, pk);
+  if (!check.signature || !mismatch(*check.signature, *module).empty())
+    return fail("signature check failed");
   const std::string signatureFile = moduleFile + ".sig";
   if (!replaceFile(signatureFile, signature)) return fail("cannot write " + signatureFile);
-  std::printf("signed %s for public key %s\n", moduleFile.c_str(),
+  std::printf("signed %s as level %u version %llu for public key %s\n", moduleFile.c_str(),
+              *levelNumber, static_cast<unsigned long long>(*versionNumber),
               toHex(pk.data(), pk.size()).c_str());
   return 0;
 }
@@ -131,11 +164,14 @@ int verify(const std::string& publicFile, const std::string& moduleFile,
   if (!module) return fail("cannot read " + moduleFile);
   std::optional<Bytes> signature = readFile(signatureFile);
   if (!signature) return fail("cannot read " + signatureFile);
-  if (!platform::verifyDetached(*module, *signature, *pk)) {
-    std::printf("BAD signature: %s\n", moduleFile.c_str());
+  const platform::SignatureCheck check = platform::checkModuleSignature(*signature, *pk);
+  const std::string why = check.signature ? mismatch(*check.signature, *module) : check.error;
+  if (!why.empty()) {
+    std::printf("BAD signature: %s: %s\n", moduleFile.c_str(), why.c_str());
     return 1;
   }
-  std::printf("good signature: %s\n", moduleFile.c_str());
+  std::printf("good signature: %s, level %u version %llu\n", moduleFile.c_str(),
+              check.signature->level, static_cast<unsigned long long>(check.signature->version));
   return 0;
 }
 
@@ -145,7 +181,9 @@ int main(int argc, char** argv) {
   if (sodium_init() < 0) return fail("libsodium unavailable");
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "keygen") return keygen(args[1], args[2]);
-  if (args.size() == 3 && args[0] == "sign") return sign(args[1], args[2]);
+  if (args.size() == 5 && args[0] == "sign") return sign(args[1], args[2], args[3], args[4]);
+  if (args.size() == 3 && args[0] == "sign")
+    return fail("sign needs the module's level number and version after the module file");
   if ((args.size() == 3 || args.size() == 4) && args[0] == "verify") {
     return verify(args[1], args[2], args.size() == 4 ? args[3] : args[2] + ".sig");
   }

@@ -46,6 +46,16 @@ extern "C" void onQuitSignal(int) { quitSignalled = true; }
 // work (downloads, watches) happens as it would while the game runs.
 constexpr std::int64_t kDriverStepMs = 16;
 
+// A value that is not a number, or is negative, keeps the default.
+platform::TransferLimits transferLimits(const platform::Settings& settings) {
+  platform::TransferLimits limits;
+  const int deadline = settings.getInt("download_deadline_s", -1);
+  if (deadline >= 0) limits.deadlineMs = std::int64_t{deadline} * 1000;
+  const int rate = settings.getInt("download_min_rate", -1);
+  if (rate >= 0) limits.minimumBytesPerSecond = static_cast<std::uint64_t>(rate);
+  return limits;
+}
+
 }  // namespace
 
 std::string usage() {
@@ -111,6 +121,7 @@ App::App(Options options, platform::Settings settings) : options_(std::move(opti
   engine::Engine* engine = engine_.get();
   fetcherSettings.clock = [engine] { return engine->now(); };
   fetcherSettings.caFile = settings.get("ca_file");
+  fetcherSettings.limits = transferLimits(settings);
   fetcher_ = std::make_unique<platform::HttpsFetcher>(fetcherSettings);
 
   services_ = platform::makeDesktopServices(*engine_, settings, dataDir_, browser_);

@@ -1,14 +1,20 @@
 #include "host/loader/level_loader.h"
 
+#include <cstdio>
+
 #include "host/loader/module_library.h"
+#include "host/numbered.h"
 #include "platform/net/fetcher.h"
+#include "platform/net/module_signature.h"
 #include "platform/net/module_verifier.h"
+#include "platform/net/module_versions.h"
 
 namespace host {
 
 namespace {
 constexpr std::size_t kSignatureLimit = 4096;
-}
+const std::string kCheckFailed = "the downloaded level did not pass its check: ";
+}  // namespace
 
 LevelLoader::LevelLoader(LoaderSettings settings, Callbacks callbacks)
     : settings_(std::move(settings)), callbacks_(std::move(callbacks)) {}
@@ -21,10 +27,12 @@ void LevelLoader::cancel() {
     if (signatureFetch_) settings_.fetcher->cancel(signatureFetch_);
   }
   moduleFetch_ = signatureFetch_ = 0;
-  moduleBytes_.clear();
+  moduleArrived_ = false;
+  receiver_.reset();
 }
 
 void LevelLoader::fail(const std::string& message) {
+  cancel();
   if (callbacks_.onError) callbacks_.onError(message);
 }
 
@@ -34,7 +42,8 @@ void LevelLoader::load(const std::string& address, int levelNumber, bool install
     open((settings_.moduleDirectory / address).string(), levelNumber);
     return;
   }
-  if (!platform::parsePublicKey(settings_.publicKey)) {
+  const std::optional<platform::PublicKey> key = platform::parsePublicKey(settings_.publicKey);
+  if (!key) {
     fail("no key to check downloaded levels with");
     return;
   }
@@ -42,51 +51,101 @@ void LevelLoader::load(const std::string& address, int levelNumber, bool install
     fail("no network");
     return;
   }
+  std::string error;
+  receiver_ = platform::ModuleStore(settings_.downloadDirectory, *key)
+                  .receive(platform::kModuleBodyLimit, error);
+  if (!receiver_) {
+    fail(kCheckFailed + error);
+    return;
+  }
+
+  // The signature and the module come at once; the signature, tiny, is checked as soon as
+  // it is in, and a module it does not vouch for is dropped then, long before it could
+  // run. Its bytes meanwhile only go into the private file.
+  platform::FetchOptions signatureOptions;
+  signatureOptions.maxBodyBytes = kSignatureLimit;
+  platform::FetchCallbacks signatureCallbacks;
+  signatureCallbacks.onError = [this](const std::string& message) {
+    signatureFetch_ = 0;
+    fail("signature: " + message);
+  };
+  signatureCallbacks.onComplete = [this, levelNumber, key = *key](long,
+                                                                  std::vector<std::uint8_t> bytes) {
+    signatureFetch_ = 0;
+    checkSignature(levelNumber, key, bytes);
+  };
+  signatureFetch_ = settings_.fetcher->get(address + ".sig", signatureOptions, signatureCallbacks);
+
   platform::FetchOptions moduleOptions;
   moduleOptions.maxBodyBytes = platform::kModuleBodyLimit;
   platform::FetchCallbacks moduleCallbacks;
   moduleCallbacks.onProgress = [this](std::uint64_t loaded, std::uint64_t total) {
     if (callbacks_.onProgress) callbacks_.onProgress(loaded, total);
   };
+  moduleCallbacks.onData = [this](std::span<const std::uint8_t> piece) {
+    return receiver_->add(piece);
+  };
   moduleCallbacks.onError = [this](const std::string& message) {
     moduleFetch_ = 0;
-    fail(message);
+    // The receiver's reason is the better one when it refused the body.
+    fail(receiver_ && !receiver_->error().empty() ? kCheckFailed + receiver_->error() : message);
   };
-  moduleCallbacks.onComplete = [this, address, levelNumber](long, std::vector<std::uint8_t> bytes) {
+  moduleCallbacks.onComplete = [this, levelNumber](long, std::vector<std::uint8_t>) {
     moduleFetch_ = 0;
-    moduleBytes_ = std::move(bytes);
-    platform::FetchOptions signatureOptions;
-    signatureOptions.maxBodyBytes = kSignatureLimit;
-    platform::FetchCallbacks signatureCallbacks;
-    signatureCallbacks.onError = [this](const std::string& message) {
-      signatureFetch_ = 0;
-      moduleBytes_.clear();
-      fail("signature: " + message);
-    };
-    signatureCallbacks.onComplete = [this, levelNumber](long, std::vector<std::uint8_t> signature) {
-      signatureFetch_ = 0;
-      verifyAndOpen(levelNumber, signature);
-    };
-    signatureFetch_ =
-        settings_.fetcher->get(address + ".sig", signatureOptions, signatureCallbacks);
+    moduleArrived_ = true;
+    if (receiver_->signature()) openReceivedModule(levelNumber);
   };
   moduleFetch_ = settings_.fetcher->get(address, moduleOptions, moduleCallbacks);
 }
 
-void LevelLoader::verifyAndOpen(int levelNumber, const std::vector<std::uint8_t>& signature) {
-  std::vector<std::uint8_t> bytes = std::move(moduleBytes_);
-  moduleBytes_.clear();
-  auto key = platform::parsePublicKey(settings_.publicKey);
-  if (!key) {
-    fail("no key to check downloaded levels with");
+void LevelLoader::checkSignature(int levelNumber, const platform::PublicKey& key,
+                                 const std::vector<std::uint8_t>& signatureFile) {
+  const platform::SignatureCheck check = platform::checkModuleSignature(signatureFile, key);
+  if (!check.signature) {
+    fail(kCheckFailed + check.error);
     return;
   }
-  platform::ModuleStore store(settings_.downloadDirectory, *key);
-  platform::ModuleStoreResult stored = store.store(bytes, signature);
+  const platform::ModuleSignature& signature = *check.signature;
+  if (levelNumber < 0 || signature.level != static_cast<std::uint32_t>(levelNumber)) {
+    fail(kCheckFailed + numbered("it is signed for level ", static_cast<int>(signature.level)) +
+         ", not " + std::to_string(levelNumber));
+    return;
+  }
+  std::string error;
+  const auto newest = platform::ModuleVersionRecord(settings_.downloadDirectory).read(error);
+  if (!newest) {
+    fail(kCheckFailed + error);
+    return;
+  }
+  if (auto it = newest->find(signature.level);
+      it != newest->end() && signature.version < it->second) {
+    fail(kCheckFailed + "its version " + std::to_string(signature.version) +
+         " is older than version " + std::to_string(it->second) + ", loaded before");
+    return;
+  }
+  if (!receiver_->expect(signature)) {
+    fail(kCheckFailed + receiver_->error());
+    return;
+  }
+  if (moduleArrived_) openReceivedModule(levelNumber);
+}
+
+void LevelLoader::openReceivedModule(int levelNumber) {
+  platform::ModuleStoreResult stored = receiver_->finish();
+  const platform::ModuleSignature signature = *receiver_->signature();
+  receiver_.reset();
+  moduleArrived_ = false;
   if (!stored.module) {
-    fail("the downloaded level did not pass its check: " + stored.error);
+    fail(kCheckFailed + stored.error);
     return;
   }
+  // Recorded before the module runs, so that a build older than one that ever ran is
+  // refused, even when this one crashes the game. A record that cannot be written does
+  // not keep the player from a module that passed its check.
+  std::string error;
+  if (!platform::ModuleVersionRecord(settings_.downloadDirectory)
+           .record(signature.level, signature.version, error))
+    std::fprintf(stderr, "level %d: %s\n", levelNumber, error.c_str());
   // The checked file stays open until the library has been loaded from it.
   report(openCheckedLevelModule(stored.module->fd(), levelNumber));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,7 +13,8 @@
 
 namespace platform {
 class HttpsFetcher;
-}
+class ModuleReceiver;
+}  // namespace platform
 
 namespace host {
 
@@ -20,13 +22,17 @@ struct LoaderSettings {
   std::filesystem::path moduleDirectory;    // installed modules
   std::filesystem::path downloadDirectory;  // private store of checked downloads
   std::string publicKey;                    // signing key of downloaded modules
+  // The private store also keeps the newest version of each level that passed.
   platform::HttpsFetcher* fetcher = nullptr;
 };
 
 // Loads one level module: an installed file, or a download from the file
-// storage with its detached signature ".sig" beside it, which is checked
-// before any of it is loaded. Every failure is reported through onError,
-// never thrown. Destroying the loader cancels its downloads.
+// storage with its signature file ".sig" beside it. The signature must be for
+// the level asked for and for a version no older than the newest that ran for
+// it, and the module's bytes, taken in as they arrive, must be the ones it
+// names; nothing of a module is loaded before all of it passed.
+// Every failure is reported through onError, never thrown. Destroying the
+// loader cancels its downloads.
 class LevelLoader {
  public:
   struct Callbacks {
@@ -52,13 +58,16 @@ class LevelLoader {
   void fail(const std::string& message);
   void open(const std::string& path, int levelNumber);
   void report(OpenedModule opened);
-  void verifyAndOpen(int levelNumber, const std::vector<std::uint8_t>& signature);
+  void checkSignature(int levelNumber, const std::array<std::uint8_t, 32>& key,
+                      const std::vector<std::uint8_t>& signatureFile);
+  void openReceivedModule(int levelNumber);
 
   LoaderSettings settings_;
   Callbacks callbacks_;
   std::uint64_t moduleFetch_ = 0;
   std::uint64_t signatureFetch_ = 0;
-  std::vector<std::uint8_t> moduleBytes_;
+  std::unique_ptr<platform::ModuleReceiver> receiver_;  // while the module arrives
+  bool moduleArrived_ = false;  // all of it, while the signature is still to come
 };
 
 }  // namespace host

@@ -32,12 +32,17 @@ struct TransferData {
   FetchCallbacks callbacks;
   CURL* easy = nullptr;
   bool inMulti = false;
-  std::string refusal;  // set when the request never went out; reported by poll()
-  std::string failure;  // set by the data callback when it aborts the transfer
-  std::vector<std::uint8_t> bytes;
+  std::string refusal;              // set when the request never went out; reported by poll()
+  std::string failure;              // set by the data callback when it aborts the transfer
+  std::vector<std::uint8_t> bytes;  // the body, unless onData takes it
+  std::uint64_t bodyBytes = 0;      // body bytes received
+  std::uint64_t receivedBytes = 0;  // headers and body, for the rate rule
   std::uint64_t reportedLoaded = 0;
   bool reportedOnce = false;
+  std::int64_t startedAt = 0;
   std::int64_t lastByteAt = 0;
+  std::int64_t windowStartedAt = 0;
+  std::uint64_t windowStartBytes = 0;
   const std::function<std::int64_t()>* clock = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -47,6 +52,7 @@ struct TransferData {
 size_t onHeaderBytes(char*, size_t size, size_t count, void* user) {
   auto* t = static_cast<TransferData*>(user);
   t->lastByteAt = t->now();
+  t->receivedBytes += size * count;
   return size * count;
 }
 
@@ -54,9 +60,17 @@ size_t onBodyBytes(char* data, size_t size, size_t count, void* user) {
   auto* t = static_cast<TransferData*>(user);
   const size_t length = size * count;
   t->lastByteAt = t->now();
-  if (t->bytes.size() + length > t->options.maxBodyBytes) {
+  t->receivedBytes += length;
+  if (t->bodyBytes + length > t->options.maxBodyBytes) {
     t->failure = "body larger than " + std::to_string(t->options.maxBodyBytes) + " bytes";
     return 0;  // makes curl abort the transfer
+  }
+  t->bodyBytes += length;
+  if (t->callbacks.onData) {
+    if (t->callbacks.onData(std::span(reinterpret_cast<const std::uint8_t*>(data), length)))
+      return length;
+    t->failure = "the body was refused by its receiver";
+    return 0;
   }
   if (t->bytes.empty()) {
     curl_off_t announced = -1;
@@ -108,7 +122,7 @@ FetchId HttpsFetcher::get(const std::string& url, FetchOptions options, FetchCal
   t->options = options;
   t->callbacks = std::move(callbacks);
   t->clock = &settings_.clock;
-  t->lastByteAt = now();
+  t->startedAt = t->lastByteAt = t->windowStartedAt = now();
   const FetchId id = t->id;
 
   const bool https = startsWithNoCase(url, "https://");
@@ -182,7 +196,7 @@ void HttpsFetcher::reportProgress(FetchId id) {
   if (it == transfers_.end()) return;
   Transfer& t = *it->second;
   if (t.easy == nullptr) return;
-  const std::uint64_t loaded = t.bytes.size();
+  const std::uint64_t loaded = t.bodyBytes;
   if (t.reportedOnce && loaded == t.reportedLoaded) return;
   if (loaded == 0) return;
   curl_off_t announced = -1;
@@ -250,12 +264,27 @@ void HttpsFetcher::poll() {
   for (FetchId id : ids) {
     auto it = transfers_.find(id);
     if (it == transfers_.end()) continue;
-    const Transfer& t = *it->second;
-    if (current - t.lastByteAt >= t.options.stallTimeoutMs) {
-      finish(id, false, 0,
-             "no data received for " + std::to_string(t.options.stallTimeoutMs / 1000) + " s");
-    }
+    if (std::string why = tooSlow(*it->second, current); !why.empty()) finish(id, false, 0, why);
   }
+}
+
+std::string HttpsFetcher::tooSlow(Transfer& t, std::int64_t current) const {
+  const TransferLimits& limits = settings_.limits;
+  if (current - t.lastByteAt >= t.options.stallTimeoutMs)
+    return "no data received for " + std::to_string(t.options.stallTimeoutMs / 1000) + " s";
+  if (limits.deadlineMs > 0 && current - t.startedAt >= limits.deadlineMs)
+    return "not finished within " + std::to_string(limits.deadlineMs / 1000) + " s";
+  if (limits.minimumBytesPerSecond == 0 || limits.rateWindowMs <= 0) return {};
+  const std::int64_t elapsed = current - t.windowStartedAt;
+  if (elapsed < limits.rateWindowMs) return {};
+  const std::uint64_t received = t.receivedBytes - t.windowStartBytes;
+  if (received * 1000 < limits.minimumBytesPerSecond * static_cast<std::uint64_t>(elapsed)) {
+    return "slower than " + std::to_string(limits.minimumBytesPerSecond) + " bytes/s over " +
+           std::to_string(limits.rateWindowMs / 1000) + " s";
+  }
+  t.windowStartedAt = current;
+  t.windowStartBytes = t.receivedBytes;
+  return {};
 }
 
 void HttpsFetcher::waitForActivity(int timeoutMs) {

@@ -5,7 +5,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -19,6 +21,20 @@ inline constexpr std::size_t kFeedBodyLimit = 4u * 1024u * 1024u;
 // A connection that delivers no byte for this long is given up.
 inline constexpr std::int64_t kStallTimeoutMs = 30'000;
 
+// A trickle that keeps the stall timer alive is ended by the deadline and the rate rule.
+inline constexpr std::int64_t kDownloadDeadlineMs = 600'000;
+inline constexpr std::uint64_t kMinimumBytesPerSecond = 100;
+inline constexpr std::int64_t kRateWindowMs = 60'000;
+
+struct TransferLimits {
+  // From the request to its last byte; 0 means no deadline.
+  std::int64_t deadlineMs = kDownloadDeadlineMs;
+  // The bytes received (headers and body) in each rateWindowMs since the request, averaged
+  // over the window; 0 means no minimum.
+  std::uint64_t minimumBytesPerSecond = kMinimumBytesPerSecond;
+  std::int64_t rateWindowMs = kRateWindowMs;
+};
+
 struct FetchOptions {
   std::size_t maxBodyBytes = kFeedBodyLimit;
   std::int64_t stallTimeoutMs = kStallTimeoutMs;
@@ -30,22 +46,32 @@ struct FetchCallbacks {
   std::function<void(std::uint64_t loaded, std::uint64_t total)> onProgress;
   std::function<void(long status, std::vector<std::uint8_t> bytes)> onComplete;
   std::function<void(const std::string& message)> onError;
+  // Set: the body is handed over piece by piece as it arrives instead of being kept, and
+  // onComplete gets no bytes. Runs inside poll()'s network work, so it must not call the
+  // fetcher. False ends the transfer in onError.
+  std::function<bool(std::span<const std::uint8_t> piece)> onData;
 };
 
 struct FetcherSettings {
-  // Milliseconds; the game passes the engine's virtual clock. Drives the stall time-out.
-  // Empty uses the system's steady clock.
+  FetcherSettings() = default;
+  FetcherSettings(std::function<std::int64_t()> clock, std::string caFile,
+                  TransferLimits limits = {})
+      : clock(std::move(clock)), caFile(std::move(caFile)), limits(limits) {}
+
+  // Milliseconds; the game passes the engine's virtual clock. Drives the stall time-out,
+  // the deadline and the rate rule. Empty uses the system's steady clock.
   std::function<std::int64_t()> clock;
   // PEM bundle to trust instead of the system's; empty uses the system store.
   std::string caFile;
+  TransferLimits limits;
 };
 
 // HTTPS downloads on libcurl's multi interface, driven from the main loop: poll() does the
 // pending network work without blocking and runs the callbacks of the requests it advanced.
 // No threads. Each request ends with exactly one onComplete or onError, unless cancelled.
 // Certificates are always verified. A body that is too large, a non-2xx status, a broken
-// connection or a stall all end in onError. Callbacks may call get() and cancel(), but must
-// not destroy the fetcher.
+// connection, a stall, the deadline and a rate below the minimum all end in onError. Callbacks may
+// call get() and cancel(), but must not destroy the fetcher.
 class HttpsFetcher {
  public:
   explicit HttpsFetcher(FetcherSettings settings);
@@ -70,6 +96,9 @@ class HttpsFetcher {
 
   void finish(FetchId id, bool ok, long status, const std::string& message);
   void reportProgress(FetchId id);
+  // Why the transfer is ended by the stall timer, the deadline or the rate rule; empty
+  // while it may go on. Starts the next rate window when one has passed.
+  std::string tooSlow(Transfer& t, std::int64_t current) const;
   std::int64_t now() const;
 
   FetcherSettings settings_;

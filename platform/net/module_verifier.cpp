@@ -1,15 +1,17 @@
 #include "platform/net/module_verifier.h"
 
+#include "platform/net/private_directory.h"
+
 #include <fcntl.h>
 #include <sodium.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -26,61 +28,10 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-std::string errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+const std::string tooLarge = "more than a module may have";
 
-// Closes a descriptor on every early return.
-class FdGuard {
- public:
-  explicit FdGuard(int fd) : fd_(fd) {}
-  ~FdGuard() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FdGuard(const FdGuard&) = delete;
-  FdGuard& operator=(const FdGuard&) = delete;
-  int get() const { return fd_; }
-  int release() { return std::exchange(fd_, -1); }
-
- private:
-  int fd_;
-};
-
-// Opens the private directory, making it when absent. Refuses a directory that is not
-// ours or is a symbolic link; tightens our own to 0700.
-int openPrivateDirectory(const std::filesystem::path& directory, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(directory.parent_path(), ec);
-  if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
-    error = errnoText("cannot make module directory");
-    return -1;
-  }
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    error = errnoText("cannot open module directory");
-    return -1;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) {
-    error = "module directory is not a directory of this user";
-    ::close(fd);
-    return -1;
-  }
-  if ((info.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0) {
-    error = errnoText("cannot restrict module directory");
-    ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+std::string sizeMismatch(std::uint64_t size, std::uint64_t signedSize) {
+  return "module is " + std::to_string(size) + " bytes, signed for " + std::to_string(signedSize);
 }
 
 }  // namespace
@@ -153,74 +104,174 @@ VerifiedModule::~VerifiedModule() {
 ModuleStore::ModuleStore(std::filesystem::path directory, PublicKey publicKey)
     : directory_(std::move(directory)), publicKey_(publicKey) {}
 
-ModuleStoreResult ModuleStore::store(std::span<const std::uint8_t> moduleBytes,
-                                     std::span<const std::uint8_t> signature) const {
-  ModuleStoreResult result;
-  if (signature.size() != kSignatureBytes) {
-    result.error = "module signature missing or malformed";
-    return result;
-  }
-  if (moduleBytes.empty()) {
-    result.error = "module is empty";
-    return result;
-  }
+std::unique_ptr<ModuleReceiver> ModuleStore::receive(std::size_t maxBytes,
+                                                     std::string& error) const {
   if (!sodiumReady()) {
-    result.error = "crypto library unavailable";
-    return result;
+    error = "crypto library unavailable";
+    return nullptr;
   }
-  FdGuard dir(openPrivateDirectory(directory_, result.error));
-  if (dir.get() < 0) return result;
-
-  // A fresh name that nobody can have prepared (O_EXCL, no links followed).
-  int fd = -1;
+  FdGuard dir(openPrivateDirectory(directory_, error));
+  if (dir.get() < 0) return nullptr;
   std::string name;
-  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    std::uint8_t random[12];
-    randombytes_buf(random, sizeof random);
-    char hex[2 * sizeof random + 1];
-    sodium_bin2hex(hex, sizeof hex, random, sizeof random);
-    name = std::string("module-") + hex + ".so";
-    fd =
-        ::openat(dir.get(), name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+  const int fd = createFreshFile(dir.get(), "module-", ".so", name);
   if (fd < 0) {
-    result.error = errnoText("cannot create module file");
-    return result;
+    error = errnoText("cannot create module file");
+    return nullptr;
   }
-  FdGuard file(fd);
   // The name goes at once: from here on the file is reachable only through our descriptor,
   // so nothing can swap or rewrite it between the check and the load, and a failed or
   // abandoned module leaves nothing behind.
   ::unlinkat(dir.get(), name.c_str(), 0);
+  return std::unique_ptr<ModuleReceiver>(new ModuleReceiver(fd, maxBytes));
+}
 
-  if (!writeAll(file.get(), moduleBytes)) {
-    result.error = errnoText("cannot write module file");
+ModuleStoreResult ModuleStore::store(std::span<const std::uint8_t> moduleBytes,
+                                     std::span<const std::uint8_t> signatureFile) const {
+  ModuleStoreResult result;
+  const SignatureCheck check = checkModuleSignature(signatureFile, publicKey_);
+  if (!check.signature) {
+    result.error = check.error;
+    return result;
+  }
+  if (check.signature->moduleSize != moduleBytes.size()) {
+    result.error = sizeMismatch(moduleBytes.size(), check.signature->moduleSize);
+    return result;
+  }
+  std::unique_ptr<ModuleReceiver> receiver = receive(moduleBytes.size(), result.error);
+  if (!receiver) return result;
+  if (!receiver->expect(*check.signature) || !receiver->add(moduleBytes)) {
+    result.error = receiver->error();
+    return result;
+  }
+  return receiver->finish();
+}
+
+ModuleReceiver::ModuleReceiver(int fd, std::size_t maxBytes) : fd_(fd), maxBytes_(maxBytes) {
+  worker_ = std::thread([this] { digestWhatArrives(); });
+}
+
+ModuleReceiver::~ModuleReceiver() {
+  stopWorker();
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void ModuleReceiver::stopWorker() {
+  if (!worker_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+  }
+  arrived_.notify_one();
+  worker_.join();
+}
+
+bool ModuleReceiver::refuse(std::string why) {
+  error_ = std::move(why);
+  stopWorker();
+  return false;
+}
+
+bool ModuleReceiver::expect(const ModuleSignature& signature) {
+  if (!error_.empty()) return false;
+  if (signature.moduleSize == 0) return refuse("module is empty");
+  if (signature.moduleSize > maxBytes_)
+    return refuse("module signed for " + std::to_string(signature.moduleSize) + " bytes, " +
+                  tooLarge);
+  if (received_ > signature.moduleSize)
+    return refuse(sizeMismatch(received_, signature.moduleSize));
+  signature_ = signature;
+  return true;
+}
+
+bool ModuleReceiver::add(std::span<const std::uint8_t> piece) {
+  if (!error_.empty()) return false;
+  const std::uint64_t limit = signature_ ? signature_->moduleSize : maxBytes_;
+  if (piece.size() > limit - received_)
+    return refuse("module is over " + std::to_string(limit) + " bytes, " +
+                  (signature_ ? "signed for " + std::to_string(limit) : tooLarge));
+  received_ += piece.size();
+  // The pieces are gathered into blocks, so the worker takes a few large ones (one write,
+  // one wake-up each) rather than many small ones.
+  while (!piece.empty()) {
+    if (filling_.capacity() == 0) filling_.reserve(kBlockBytes);
+    const std::size_t n = std::min(piece.size(), kBlockBytes - filling_.size());
+    filling_.insert(filling_.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(n));
+    piece = piece.subspan(n);
+    if (filling_.size() == kBlockBytes && !handOver()) return false;
+  }
+  return true;
+}
+
+bool ModuleReceiver::handOver() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!workerError_.empty()) {
+      error_ = workerError_;
+      return false;
+    }
+    queue_.push_back(std::move(filling_));
+  }
+  filling_ = {};
+  arrived_.notify_one();
+  return true;
+}
+
+// The worker: adds what has arrived to the digest and writes it to the file.
+void ModuleReceiver::digestWhatArrives() {
+  ModuleDigester digester;
+  std::vector<std::vector<std::uint8_t>> taken;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    arrived_.wait(lock, [this] { return !queue_.empty() || closed_; });
+    if (queue_.empty()) break;
+    taken.swap(queue_);
+    lock.unlock();
+    bool written = true;
+    for (const auto& piece : taken) {
+      digester.add(piece);
+      written = written && writeAll(fd_, piece);
+    }
+    taken.clear();
+    const std::string failure = written ? std::string() : errnoText("cannot write module file");
+    lock.lock();
+    if (!failure.empty()) {
+      workerError_ = failure;
+      break;
+    }
+  }
+  digest_ = digester.finish();
+}
+
+ModuleStoreResult ModuleReceiver::finish() {
+  ModuleStoreResult result;
+  if (error_.empty() && !filling_.empty()) handOver();
+  stopWorker();
+  if (!error_.empty()) {
+    result.error = error_;
+    return result;
+  }
+  if (!workerError_.empty()) {
+    result.error = workerError_;
+    return result;
+  }
+  if (!signature_) {
+    result.error = "module without its signature";
+    return result;
+  }
+  if (received_ != signature_->moduleSize) {
+    result.error = sizeMismatch(received_, signature_->moduleSize);
     return result;
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 ||
-      static_cast<std::uint64_t>(info.st_size) != moduleBytes.size()) {
+  if (::fstat(fd_, &info) != 0 || static_cast<std::uint64_t>(info.st_size) != received_) {
     result.error = "module file has the wrong size after writing";
     return result;
   }
-
-  // Check what the file holds, not what we meant to write: these are the bytes the loader
-  // gets. Mapped rather than copied, so a large module costs no second buffer.
-  void* mapped = ::mmap(nullptr, moduleBytes.size(), PROT_READ, MAP_SHARED, file.get(), 0);
-  if (mapped == MAP_FAILED) {
-    result.error = errnoText("cannot read back module file");
+  if (sodium_memcmp(digest_.data(), signature_->digest.data(), digest_.size()) != 0) {
+    result.error = "module does not match its signature";
     return result;
   }
-  const bool good =
-      verifyDetached(std::span(static_cast<const std::uint8_t*>(mapped), moduleBytes.size()),
-                     signature, publicKey_);
-  ::munmap(mapped, moduleBytes.size());
-  if (!good) {
-    result.error = "module signature does not match";
-    return result;
-  }
-  result.module.emplace(VerifiedModule(file.release(), moduleBytes.size()));
+  result.module.emplace(VerifiedModule(std::exchange(fd_, -1), received_));
   return result;
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/net/module_signature.h"
 
 namespace platform {
 
@@ -43,7 +50,7 @@ class VerifiedModule {
   std::size_t size() const { return size_; }
 
  private:
-  friend class ModuleStore;
+  friend class ModuleReceiver;
   VerifiedModule(int fd, std::size_t size);
 
   int fd_ = -1;
@@ -56,15 +63,69 @@ struct ModuleStoreResult {
   std::string error;                     // why not, otherwise
 };
 
+// Takes in a module's bytes as they arrive: each piece goes into a fresh private file, and
+// a thread of its own takes the digest while the rest is still coming, so finish() has
+// little left to do. The signature may be given before the first piece or while the bytes
+// arrive; finish() hands out the module only when it has exactly the signed size and
+// digest. Destroying it before finish() abandons the module: nothing of it is left behind.
+class ModuleReceiver {
+ public:
+  ~ModuleReceiver();
+  ModuleReceiver(const ModuleReceiver&) = delete;
+  ModuleReceiver& operator=(const ModuleReceiver&) = delete;
+
+  // For a signature that checkModuleSignature() returned. False when the module is
+  // refused: its signed size is 0 or above the limit, or more bytes came than it names.
+  bool expect(const ModuleSignature& signature);
+  // False once the module is refused (more bytes than signed or than the limit, or the
+  // file failed); error() says why.
+  bool add(std::span<const std::uint8_t> piece);
+  // Once, after the last piece and the signature.
+  ModuleStoreResult finish();
+  const std::string& error() const { return error_; }
+  const std::optional<ModuleSignature>& signature() const { return signature_; }
+
+ private:
+  friend class ModuleStore;
+  ModuleReceiver(int fd, std::size_t maxBytes);
+  void digestWhatArrives();
+  void stopWorker();
+  bool refuse(std::string why);
+  bool handOver();  // the block being filled, to the worker
+
+  static constexpr std::size_t kBlockBytes = 128 * 1024;
+
+  int fd_ = -1;
+  std::size_t maxBytes_;
+  std::optional<ModuleSignature> signature_;
+  std::uint64_t received_ = 0;
+  std::vector<std::uint8_t> filling_;  // the block the next pieces go to
+  std::string error_;
+
+  std::mutex mutex_;  // guards what follows, shared with the worker
+  std::condition_variable arrived_;
+  std::vector<std::vector<std::uint8_t>> queue_;
+  bool closed_ = false;
+  std::string workerError_;
+  ModuleDigest digest_{};
+
+  std::thread worker_;
+};
+
 // Puts downloaded module bytes on disk in a private directory (created 0700, refused when
-// another user could write into it) as a fresh 0600 file, then reads back what the file
-// holds and checks those bytes against the signature. Only a passing file is handed out.
+// another user could write into it) as a fresh 0600 file that has no name, takes their
+// digest and hands out only a file that matches its signature.
 class ModuleStore {
  public:
   ModuleStore(std::filesystem::path directory, PublicKey publicKey);
 
+  // A receiver for a module of at most maxBytes. Null, with the reason in error, when no
+  // private file can be made.
+  std::unique_ptr<ModuleReceiver> receive(std::size_t maxBytes, std::string& error) const;
+
+  // The whole module at once: its signature file checked, then the bytes as above.
   ModuleStoreResult store(std::span<const std::uint8_t> moduleBytes,
-                          std::span<const std::uint8_t> signature) const;
+                          std::span<const std::uint8_t> signatureFile) const;
 
   const std::filesystem::path& directory() const { return directory_; }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/net/fetcher.h"
+#include "platform/net/module_signature.h"
 #include "tests/host/host_fixture.h"
 #include "tests/support/https_test_server.h"
 
@@ -124,7 +125,15 @@ struct Key {
     sodium_bin2hex(text, sizeof text, publicKey, sizeof publicKey);
     return text;
   }
+  // The signature file for level 7, version 1.
   std::string sign(const std::string& bytes) const {
+    const auto file = platform::signModule(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 7, 1,
+        secretKey);
+    return std::string(file.begin(), file.end());
+  }
+  // A bare signature of the bytes: what signing made before signatures named the level.
+  std::string signOldForm(const std::string& bytes) const {
     unsigned char signature[crypto_sign_BYTES];
     crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()),
                          bytes.size(), secretKey);
@@ -182,6 +191,9 @@ const FailureCase kCases[] = {
        reply.sentBytes = s.module.size() / 2;
        s.serveModule(reply);
      },
+     [](Storage& s) { s.serveGoodModule(); }},
+    {"OldFormSignature",
+     [](Storage& s) { s.server.serve(kSignaturePath, s.key.signOldForm(s.module)); },
      [](Storage& s) { s.serveGoodModule(); }},
     {"SignedByAnotherKey",
      [](Storage& s) { s.server.serve(kSignaturePath, s.otherKey.sign(s.module)); },

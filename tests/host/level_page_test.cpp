@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/net/fetcher.h"
+#include "platform/net/module_signature.h"
 #include "tests/host/host_fixture.h"
 #include "tests/support/https_test_server.h"
 
@@ -217,10 +218,10 @@ class DownloadTest : public LevelPageTest {
     return hex;
   }
   std::string signatureOf(const std::string& bytes) const {
-    unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(bytes.data()),
-                         bytes.size(), secretKey_);
-    return std::string(reinterpret_cast<char*>(sig), sizeof sig);
+    const auto file = platform::signModule(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), 7, 1,
+        secretKey_);
+    return std::string(file.begin(), file.end());
   }
   // Lets the network work in real time while the virtual clock runs.
   void runNetwork(int rounds) {

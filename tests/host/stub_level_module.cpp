@@ -1,5 +1,6 @@
 // A small level module for the host's tests: a root with a controller that
 // records the hand-shake. Built several times with different definitions.
+#include <cstdio>
 #include <memory>
 
 #include "amf3/value.h"
@@ -63,6 +64,13 @@ void makeRoot(std::shared_ptr<contract::LevelRootContract>* out) {
 }
 
 const contract::LevelModuleInfo kInfo{STUB_ABI, STUB_LEVEL, &makeRoot};
+
+#ifdef STUB_MARKER
+// Runs as the library is mapped, before anything of it is called.
+__attribute__((constructor)) void leaveMarker() {
+  if (std::FILE* marker = std::fopen(STUB_MARKER, "w")) std::fclose(marker);
+}
+#endif
 
 }  // namespace
 

@@ -23,6 +23,8 @@ TEST(Settings, DefaultsCoverEveryConfiguredValueWithNoKeyCompiledIn) {
   EXPECT_EQ(settings.get("app_version"), "1.4");
   EXPECT_EQ(settings.get("module_public_key"), "");
   EXPECT_EQ(settings.getInt("frame_rate", 0), 24);
+  EXPECT_EQ(settings.getInt("download_deadline_s", 0), 600);
+  EXPECT_EQ(settings.getInt("download_min_rate", 0), 100);
   for (const char* key :
        {"ca_file", "store_page", "walkthrough_base", "banerads", "videoads", "Rewaredvideoads",
         "analytics_id", "push_app_id", "push_sender", "social_app_id", "share_image_url"})

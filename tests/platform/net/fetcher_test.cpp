@@ -223,6 +223,57 @@ TEST_F(FetcherTest, SlowDownloadThatKeepsDeliveringIsNotCutOff) {
   EXPECT_GT(clockMs, platform::kStallTimeoutMs);
 }
 
+// A server that sends one byte every 10 s of game time keeps the stall timer from ever
+// firing; the rate rule ends it within its first window, and with that rule off the
+// deadline ends it.
+struct TrickleCase {
+  const char* name;
+  platform::TransferLimits limits;
+  const char* expectedError;
+  std::int64_t endsAtMs;  // the first whole 10 s at or after which the transfer must end
+};
+
+void PrintTo(const TrickleCase& c, std::ostream* os) { *os << c.name; }
+
+class TrickleTest : public FetcherTest, public ::testing::WithParamInterface<TrickleCase> {};
+
+TEST_P(TrickleTest, OneByteEveryTenSecondsIsEnded) {
+  const TrickleCase& c = GetParam();
+  Reply reply;
+  reply.body = randomBytes(400);
+  reply.delivery = Reply::Delivery::SlowChunks;
+  reply.chunkBytes = 1;
+  reply.chunkDelay = std::chrono::milliseconds(2);
+  server.serve("/file", reply);
+  HttpsFetcher fetcher({[this] { return clockMs; }, server.caFile(), c.limits});
+  Outcome out;
+  FetchCallbacks callbacks = record(out);
+  std::uint64_t seen = 0;
+  callbacks.onProgress = [&](std::uint64_t loaded, std::uint64_t) {
+    clockMs += static_cast<std::int64_t>(loaded - seen) * 10'000;
+    seen = loaded;
+  };
+  fetcher.get(server.url("/file"), {}, std::move(callbacks));
+  pollUntil(fetcher, [&] { return out.done; });
+
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.endings, 1);
+  EXPECT_EQ(out.error, c.expectedError);
+  EXPECT_GE(clockMs, c.endsAtMs);
+  EXPECT_LT(clockMs, c.endsAtMs + 20'000) << "ended late";
+  EXPECT_LT(seen, 400u);
+  EXPECT_EQ(fetcher.activeCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, TrickleTest,
+    ::testing::Values(TrickleCase{"RateRule", {}, "slower than 100 bytes/s over 60 s", 60'000},
+                      TrickleCase{"DeadlineWithoutRateRule",
+                                  {platform::kDownloadDeadlineMs, 0, platform::kRateWindowMs},
+                                  "not finished within 600 s",
+                                  600'000}),
+    [](const ::testing::TestParamInfo<TrickleCase>& info) { return info.param.name; });
+
 TEST_F(FetcherTest, CertificateFromAnotherAuthorityIsRefused) {
   server.serve("/file", "secret");
   HttpsFetcher fetcher = makeFetcher(server.unrelatedCaFile());

@@ -1,5 +1,8 @@
 #include "platform/net/module_verifier.h"
 
+#include "platform/net/fetcher.h"
+#include "platform/net/module_signature.h"
+
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sodium.h>
@@ -24,10 +27,14 @@ struct KeyPair {
     EXPECT_GE(sodium_init(), 0);
     crypto_sign_keypair(pk.data(), sk);
   }
+  // A bare Ed25519 signature: the first form of a module signature.
   Bytes sign(const Bytes& message) const {
     Bytes signature(crypto_sign_BYTES);
     crypto_sign_detached(signature.data(), nullptr, message.data(), message.size(), sk);
     return signature;
+  }
+  Bytes signModule(const Bytes& module, std::uint32_t level = 7, std::uint64_t version = 1) const {
+    return platform::signModule(module, level, version, sk);
   }
 };
 
@@ -133,7 +140,7 @@ class ModuleStoreTest : public ::testing::Test {
 TEST_F(ModuleStoreTest, GoodModuleIsHandedOutAsAnOpenPrivateFileHoldingTheCheckedBytes) {
   const Bytes module = moduleBytes(100'000);
   platform::ModuleStore store(directory, keys.pk);
-  platform::ModuleStoreResult result = store.store(module, keys.sign(module));
+  platform::ModuleStoreResult result = store.store(module, keys.signModule(module));
   ASSERT_TRUE(result.module.has_value()) << result.error;
 
   const platform::VerifiedModule& m = *result.module;
@@ -156,26 +163,107 @@ TEST_F(ModuleStoreTest, RejectedModulesGetNoFileAndLeaveNothingBehind) {
   KeyPair other;
   Bytes tampered = module;
   tampered[0] ^= 1;
+  Bytes longer = module;
+  longer.push_back(0);
+  Bytes otherLevel = keys.signModule(module);
+  otherLevel[12] ^= 1;  // the level number, under the same signature
   platform::ModuleStore store(directory, keys.pk);
 
   const struct {
     const char* name;
     Bytes bytes;
     Bytes signature;
+    const char* error;
   } cases[] = {
-      {"tampered", tampered, keys.sign(module)},
-      {"other key", module, other.sign(module)},
-      {"missing signature", module, {}},
-      {"empty module", {}, keys.sign(module)},
+      {"tampered", tampered, keys.signModule(module), "does not match its signature"},
+      {"other key", module, other.signModule(module), "signature does not match"},
+      {"level changed in the signature", module, otherLevel, "signature does not match"},
+      {"old form", module, keys.sign(module), "old form"},
+      {"missing signature", module, {}, "not a module signature"},
+      {"longer than signed", longer, keys.signModule(module), "signed for 4096"},
+      {"shorter than signed", Bytes(module.begin(), module.end() - 1), keys.signModule(module),
+       "signed for 4096"},
+      {"empty module", {}, keys.signModule({}), "empty"},
   };
   for (const auto& c : cases) {
     platform::ModuleStoreResult result = store.store(c.bytes, c.signature);
     EXPECT_FALSE(result.module.has_value()) << c.name;
-    EXPECT_FALSE(result.error.empty()) << c.name;
+    EXPECT_NE(result.error.find(c.error), std::string::npos) << c.name << ": " << result.error;
     if (fs::exists(directory)) {
       EXPECT_TRUE(isEmpty(directory)) << c.name;
     }
   }
+}
+
+// The bytes as a download brings them: in pieces of any size, the digest taken while they
+// come, the signature known before the first piece or only once some have come. Too many
+// bytes are refused at once, too few at the end.
+TEST_F(ModuleStoreTest, ReceiverTakesTheModuleInPiecesAndChecksItAtTheEnd) {
+  const Bytes module = moduleBytes(1'000'003);
+  const platform::SignatureCheck check =
+      platform::checkModuleSignature(keys.signModule(module, 9, 4), keys.pk);
+  ASSERT_TRUE(check.signature) << check.error;
+  const platform::ModuleSignature& signature = *check.signature;
+  platform::ModuleStore store(directory, keys.pk);
+  std::string error;
+
+  for (std::size_t pieceSize : {std::size_t{1} << 20, std::size_t{16384}, std::size_t{777}}) {
+    for (std::size_t signedAt : {std::size_t{0}, module.size() / 2, module.size()}) {
+      SCOPED_TRACE(testing::Message() << pieceSize << " " << signedAt);
+      auto receiver = store.receive(platform::kModuleBodyLimit, error);
+      ASSERT_TRUE(receiver) << error;
+      for (std::size_t at = 0; at < module.size(); at += pieceSize) {
+        if (at >= signedAt && !receiver->signature()) {
+          ASSERT_TRUE(receiver->expect(signature));
+        }
+        const std::size_t n = std::min(pieceSize, module.size() - at);
+        ASSERT_TRUE(receiver->add(std::span(module.data() + at, n))) << receiver->error();
+      }
+      if (!receiver->signature()) {
+        ASSERT_TRUE(receiver->expect(signature));
+      }
+      platform::ModuleStoreResult result = receiver->finish();
+      ASSERT_TRUE(result.module) << result.error;
+      EXPECT_EQ(readFile(result.module->path()), module);
+    }
+  }
+
+  auto tooMany = store.receive(platform::kModuleBodyLimit, error);
+  ASSERT_TRUE(tooMany && tooMany->expect(signature));
+  ASSERT_TRUE(tooMany->add(module));
+  EXPECT_FALSE(tooMany->add(Bytes{0}));
+  EXPECT_NE(tooMany->error().find("over 1000003 bytes, signed for 1000003"), std::string::npos)
+      << tooMany->error();
+  EXPECT_FALSE(tooMany->finish().module);
+
+  auto tooManyBeforeSigning = store.receive(platform::kModuleBodyLimit, error);
+  ASSERT_TRUE(tooManyBeforeSigning && tooManyBeforeSigning->add(module));
+  ASSERT_TRUE(tooManyBeforeSigning->add(Bytes{0}));
+  EXPECT_FALSE(tooManyBeforeSigning->expect(signature));
+  EXPECT_NE(tooManyBeforeSigning->error().find("signed for 1000003"), std::string::npos);
+
+  auto tooFew = store.receive(platform::kModuleBodyLimit, error);
+  ASSERT_TRUE(tooFew && tooFew->expect(signature));
+  ASSERT_TRUE(tooFew->add(std::span(module.data(), module.size() - 1)));
+  EXPECT_NE(tooFew->finish().error.find("signed for 1000003"), std::string::npos);
+
+  auto unsigned_ = store.receive(platform::kModuleBodyLimit, error);
+  ASSERT_TRUE(unsigned_ && unsigned_->add(module));
+  EXPECT_NE(unsigned_->finish().error.find("without its signature"), std::string::npos);
+
+  auto overLimit = store.receive(module.size() - 1, error);
+  ASSERT_TRUE(overLimit);
+  EXPECT_FALSE(overLimit->add(module));
+  EXPECT_NE(overLimit->error().find("more than a module may have"), std::string::npos);
+  auto signedOverLimit = store.receive(module.size() - 1, error);
+  ASSERT_TRUE(signedOverLimit);
+  EXPECT_FALSE(signedOverLimit->expect(signature));
+  EXPECT_NE(signedOverLimit->error().find("more than a module may have"), std::string::npos);
+
+  auto abandoned = store.receive(platform::kModuleBodyLimit, error);
+  ASSERT_TRUE(abandoned && abandoned->add(std::span(module.data(), 5000)));
+  abandoned.reset();
+  EXPECT_TRUE(isEmpty(directory));
 }
 
 TEST_F(ModuleStoreTest, OpenDirectoryOfOursIsTightenedBeforeUse) {
@@ -183,7 +271,7 @@ TEST_F(ModuleStoreTest, OpenDirectoryOfOursIsTightenedBeforeUse) {
   fs::permissions(directory, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
   const Bytes module = moduleBytes();
   platform::ModuleStore store(directory, keys.pk);
-  ASSERT_TRUE(store.store(module, keys.sign(module)).module.has_value());
+  ASSERT_TRUE(store.store(module, keys.signModule(module)).module.has_value());
   struct stat dir {};
   ASSERT_EQ(::stat(directory.c_str(), &dir), 0);
   EXPECT_EQ(dir.st_mode & 0777, 0700u);
@@ -195,7 +283,7 @@ TEST_F(ModuleStoreTest, SymbolicLinkInPlaceOfTheDirectoryIsRefused) {
   fs::create_directory_symlink(root / "elsewhere", directory);
   const Bytes module = moduleBytes();
   platform::ModuleStore store(directory, keys.pk);
-  platform::ModuleStoreResult result = store.store(module, keys.sign(module));
+  platform::ModuleStoreResult result = store.store(module, keys.signModule(module));
   EXPECT_FALSE(result.module.has_value());
   EXPECT_TRUE(isEmpty(root / "elsewhere"));
 }
@@ -204,7 +292,7 @@ TEST_F(ModuleStoreTest, CheckedModuleLoadsFromItsPathAndTheFileGoesWithTheHandle
   const Bytes module = readFile(QUARROWIN_TEST_MODULE_PATH);
   ASSERT_FALSE(module.empty());
   platform::ModuleStore store(directory, keys.pk);
-  platform::ModuleStoreResult result = store.store(module, keys.sign(module));
+  platform::ModuleStoreResult result = store.store(module, keys.signModule(module));
   ASSERT_TRUE(result.module.has_value()) << result.error;
 
   void* handle = ::dlopen(result.module->path().c_str(), RTLD_NOW | RTLD_LOCAL);
