@@ -43,9 +43,14 @@ void sendMoreGamesEvent(const HostShell& host, int levelNumber, const std::strin
   host.analyticsEvent("Quarrowin-MoreGamesClicked", label + "===" + n, "LevelNum" + n, levelNumber);
 }
 
-NewGamePromotion::NewGamePromotion(HostShell& host) : host_(host) {}
+NewGamePromotion::NewGamePromotion(HostShell& host) : host_(host) {
+  // Decoded pictures are taken in on the game's thread, once a frame.
+  host_.on(engine::EventType::EnterFrame, "promotion.pictures",
+           [this](engine::Event&) { decoder_.deliver(); });
+}
 
 NewGamePromotion::~NewGamePromotion() {
+  host_.off(engine::EventType::EnterFrame, "promotion.pictures");
   *alive_ = false;
   if (auto* fetcher = host_.environment().fetcher)
     for (platform::FetchId id : pending_) fetcher->cancel(id);
@@ -106,23 +111,20 @@ void NewGamePromotion::downloadPicture(const std::string& url, bool banner) {
   platform::FetchOptions options;
   options.maxBodyBytes = promotion::kPictureDownloadLimit;
   platform::FetchCallbacks callbacks;
-  callbacks.onComplete = [this, id, banner, size, alive = alive_](long,
-                                                                  std::vector<std::uint8_t> bytes) {
+  const unsigned round = ++pictureRound_[banner];
+  callbacks.onComplete = [this, id, banner, size, round, alive = alive_](
+                             long, std::vector<std::uint8_t> bytes) {
     if (!*alive) return;
     forget(*id);
     // Not a picture, broken, too large or of other dimensions than the cache holds: the
     // previous picture stays cached.
     auto header = promotion::readPictureHeader(bytes);
     if (!header || header->width != size.width || header->height != size.height) return;
-    auto cacheText = promotion::cacheTextFromDownload(bytes, size);
-    if (!cacheText) return;
-    if (banner) {
-      savePicture("encoded2", *cacheText);
-      if (host_.Airid != host_.gameNameAir) showBanner(false);
-    } else {
-      savePicture("encoded1", *cacheText);
-      retriveImge();
-    }
+    decoder_.decode(std::move(bytes), size,
+                    [this, banner, round](std::optional<std::string> cacheText) {
+                      if (cacheText && round == pictureRound_[banner])
+                        pictureDecoded(banner, *cacheText);
+                    });
   };
   callbacks.onError = [this, id, alive = alive_](const std::string&) {
     if (*alive) forget(*id);
@@ -130,6 +132,16 @@ void NewGamePromotion::downloadPicture(const std::string& url, bool banner) {
   *id = fetcher->get(promotion::withCacheDefeatingQuery(url, host_.millisecondsSinceStart()),
                      options, std::move(callbacks));
   pending_.push_back(*id);
+}
+
+void NewGamePromotion::pictureDecoded(bool banner, const std::string& cacheText) {
+  if (banner) {
+    savePicture("encoded2", cacheText);
+    if (host_.Airid != host_.gameNameAir) showBanner(false);
+  } else {
+    savePicture("encoded1", cacheText);
+    retriveImge();
+  }
 }
 
 void NewGamePromotion::savePicture(const char* key, const std::string& cacheText) {

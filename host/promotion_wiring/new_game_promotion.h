@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/clip.h"
+#include "host/promotion/background_decoder.h"
 #include "host/promotion/new_game_feed.h"
 #include "platform/net/fetcher.h"
 
@@ -43,11 +44,14 @@ class NewGamePromotion {
   // Button `number` (1..6) of a more-games panel.
   void moreGamesLinkClicked(int number, bool fromLevelSelect);
 
-  // Downloads still under way (inspection).
-  std::size_t pendingDownloads() const { return pending_.size(); }
+  // Downloads, and pictures being decoded, still under way (inspection).
+  std::size_t pendingDownloads() const { return pending_.size() + decoder_.pending(); }
+  // For tests and tools without a frame loop: waits a little for a picture being decoded.
+  void waitForPictures(int timeoutMs) { decoder_.waitForResults(timeoutMs); }
 
  private:
   void downloadPicture(const std::string& url, bool banner);
+  void pictureDecoded(bool banner, const std::string& cacheText);
   void showBanner(bool allowPanel);
   void openAnnouncedGame(const char* label);
   void moreGamesEvent(int levelNumber, const std::string& label) const;
@@ -59,7 +63,12 @@ class NewGamePromotion {
   std::weak_ptr<engine::Clip> outNow_;
   std::weak_ptr<engine::Clip> panel_;
   std::vector<platform::FetchId> pending_;
+  // Raised by each download of the banner (1) or the icon (0): a picture that a later
+  // announcement has replaced while it was on its way is dropped.
+  unsigned pictureRound_[2] = {0, 0};
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Last, so it goes first: no decoded picture is handed back once the rest is going.
+  promotion::BackgroundDecoder decoder_;
 };
 
 // The more-games event: category "Quarrowin-MoreGamesClicked", action label "===" level,

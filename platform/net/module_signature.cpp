@@ -106,8 +106,13 @@ ModuleDigest moduleDigest(std::span<const std::uint8_t> module) {
 std::vector<std::uint8_t> signModule(std::span<const std::uint8_t> module, std::uint32_t level,
                                      std::uint64_t version,
                                      std::span<const std::uint8_t> secretKey) {
+  return signFields({level, version, module.size(), moduleDigest(module)}, secretKey);
+}
+
+std::vector<std::uint8_t> signFields(const ModuleSignature& signature,
+                                     std::span<const std::uint8_t> secretKey) {
   if (!sodiumReady() || secretKey.size() != crypto_sign_SECRETKEYBYTES) return {};
-  const auto header = headerOf({level, version, module.size(), moduleDigest(module)});
+  const auto header = headerOf(signature);
   std::vector<std::uint8_t> file(header.begin(), header.end());
   file.resize(kModuleSignatureFileBytes);
   crypto_sign_detached(file.data() + kSignedHeaderBytes, nullptr, header.data(), header.size(),

@@ -72,10 +72,13 @@ class ModuleDigester {
 
 ModuleDigest moduleDigest(std::span<const std::uint8_t> module);
 
-// A signature file for the module under the secret key (64 bytes, libsodium's form). For
-// the signing tool and tests; the game never signs.
+// A signature file for the module under the secret key (64 bytes, libsodium's form), or
+// for the fields it names. Empty for a key of another size. For the signing tool and
+// tests; the game never signs.
 std::vector<std::uint8_t> signModule(std::span<const std::uint8_t> module, std::uint32_t level,
                                      std::uint64_t version,
+                                     std::span<const std::uint8_t> secretKey);
+std::vector<std::uint8_t> signFields(const ModuleSignature& signature,
                                      std::span<const std::uint8_t> secretKey);
 
 }  // namespace platform

@@ -22,6 +22,8 @@ using host::promotion::decodeBase64;
 using host::promotion::decodePicture;
 using host::promotion::kBannerSize;
 using host::promotion::kIconSize;
+using host::promotion::kImageDataSlack;
+using host::promotion::kMaxJpegScans;
 using host::promotion::kMaxPictureSide;
 using host::promotion::PictureFormat;
 using host::promotion::pictureFromCachePixels;
@@ -215,7 +217,8 @@ TEST(FeedPicture, DataThatIsNoPictureIsRefused) {
       {},
       asBytes("<html><body>Not found</body></html>"),
       asBytes("GIF89a\x01\x00\x01\x00"),
-      std::vector<std::uint8_t>(png.begin(), png.begin() + 8),               // signature only
+      std::vector<std::uint8_t>(png.begin(), png.begin() + 8),   // signature only
+      std::vector<std::uint8_t>(png.begin(), png.begin() + 26),  // header cut in its data
       std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2),  // cut short
       std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 2),
       std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 100),
@@ -272,6 +275,61 @@ TEST(FeedPicture, JpegWithAnOverfullHuffmanTableIsRefused) {
   ASSERT_NE(dht, jpeg.end());
   std::fill(dht + 5, dht + 5 + 16, std::uint8_t{17});
   EXPECT_FALSE(decodePicture(jpeg).has_value());
+}
+
+// Under 4 MB of compressed zeros behind a 144 x 144 header inflate to 3.5 GiB: the
+// picture is refused once the inflated bytes pass what its size needs (plus a small slack),
+// so decoding costs what the picture could hold, not what the data inflates to.
+TEST(FeedPicture, ImageDataThatInflatesFarBeyondThePictureIsRefused) {
+  const auto bomb = makeInflationBomb(144, 144, std::uint64_t{7} << 29);
+  ASSERT_LT(bomb.size(), std::size_t{4} << 20);
+  EXPECT_FALSE(decodePicture(bomb).has_value());
+  EXPECT_FALSE(cachePixelsFromDownload(bomb, kIconSize).has_value());
+
+  const std::uint64_t needed = 144 * (1 + 144 * 4);  // a filter byte and the pixels, a row
+  EXPECT_TRUE(decodePicture(makeInflationBomb(144, 144, needed)).has_value());
+  EXPECT_TRUE(decodePicture(makeInflationBomb(144, 144, needed + 1000)).has_value());
+  EXPECT_FALSE(decodePicture(makeInflationBomb(144, 144, needed + kImageDataSlack + 1)));
+}
+
+// The bound is the exact size of the image data, so no sound picture is refused by it:
+// every colour type and depth, plain and interlaced, at sizes that leave passes empty.
+TEST(FeedPicture, PngsOfEveryKindStillDecode) {
+  const struct {
+    int colourType;
+    std::vector<int> depths;
+  } kinds[] = {{0, {1, 2, 4, 8, 16}}, {2, {8, 16}}, {3, {1, 2, 4, 8}}, {4, {8, 16}}, {6, {8, 16}}};
+  for (const auto& kind : kinds) {
+    for (int depth : kind.depths) {
+      for (bool interlaced : {false, true}) {
+        for (const auto& [w, h] : {std::pair{1, 1}, {5, 3}, {13, 7}, {144, 144}}) {
+          SCOPED_TRACE(testing::Message() << "type " << kind.colourType << " depth " << depth
+                                          << (interlaced ? " interlaced " : " ") << w << "x" << h);
+          const auto png = makePngOfType(w, h, kind.colourType, depth, interlaced, gradient);
+          const auto picture = decodePicture(png);
+          ASSERT_TRUE(picture.has_value());
+          EXPECT_EQ(picture->width, w);
+          EXPECT_EQ(picture->height, h);
+        }
+      }
+    }
+  }
+}
+
+// Each scan of a progressive JPEG is a pass over the whole picture and may be a few bytes:
+// a picture of more scans than any encoder makes is refused before it is decoded.
+TEST(FeedPicture, JpegOfTooManyScansIsRefused) {
+  const auto jpeg = makeProgressiveJpeg(622, 478, gradient);
+  ASSERT_EQ(scanCount(jpeg), 10);
+  EXPECT_TRUE(decodePicture(jpeg).has_value());
+  const auto atLimit = withRepeatedFirstScan(jpeg, kMaxJpegScans - 10);
+  ASSERT_EQ(scanCount(atLimit), kMaxJpegScans);
+  EXPECT_TRUE(decodePicture(atLimit).has_value());
+  EXPECT_FALSE(decodePicture(withRepeatedFirstScan(jpeg, kMaxJpegScans - 9)).has_value());
+  const auto hundreds = withRepeatedFirstScan(jpeg, 480);
+  ASSERT_LT(hundreds.size(), std::size_t{4} << 20);
+  EXPECT_FALSE(decodePicture(hundreds).has_value());
+  EXPECT_FALSE(cachePixelsFromDownload(hundreds, kBannerSize).has_value());
 }
 
 }  // namespace

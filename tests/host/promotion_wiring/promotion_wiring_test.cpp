@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -76,13 +77,14 @@ class PromotionWiring : public HostFixture {
     server_.serve(kBannerPath, asText(makeJpeg(622, 478, gradient)));
   }
 
-  // Lets the network work in real time while the virtual clock runs, until every request
-  // of the host has ended.
+  // Lets the network and the picture decoding work in real time while the virtual clock
+  // runs, until every request of the host has ended.
   void settle() {
     for (int i = 0; i < 400; ++i) {
       engine_->advanceBy(42);
       if (fetcher_->activeCount() == 0 && host_->promotion().pendingDownloads() == 0) break;
       fetcher_->waitForActivity(20);
+      host_->promotion().waitForPictures(20);
     }
     engine_->advanceBy(42);
   }
@@ -195,6 +197,46 @@ TEST_F(PromotionWiring, PicturesComeOnceAndFromTheSaveFileWithoutNetwork) {
   EXPECT_EQ(server_.requestCount(kBannerPath), 1);
   EXPECT_EQ(savedText("encoded1"), icon);
   EXPECT_EQ(savedText("encoded2"), banner);
+}
+
+// A later announcement while the pictures of an earlier one are still on their way (here
+// slow to arrive): the earlier ones, arriving last, must not replace the later ones.
+TEST_F(PromotionWiring, PicturesOfAReplacedAnnouncementAreDropped) {
+  run();
+  const std::string late = "/pictures/late", early = "/pictures/early";
+  testsupport::Reply slow;
+  slow.delivery = testsupport::Reply::Delivery::SlowChunks;
+  slow.chunkBytes = 1024;
+  slow.chunkDelay = std::chrono::milliseconds(5);
+  const auto red = [](int, int) { return promotion_test::Rgba{255, 0, 0, 255}; };
+  slow.body = asText(makePng(144, 144, red));
+  server_.serve(early + ".png", slow);
+  slow.body = asText(makeJpeg(622, 478, red));
+  server_.serve(early + ".jpg", slow);
+  server_.serve(late + ".png", asText(makePng(144, 144, gradient)));
+  server_.serve(late + ".jpg", asText(makeJpeg(622, 478, gradient)));
+  const auto announcement = [&](const std::string& stamp, const std::string& pictures) {
+    promotion::NewGameAnnouncement feed;
+    feed.NewAirId = kOtherGame;
+    feed.Newimgurl144 = server_.url(pictures + ".png");
+    feed.Newimgurl622 = server_.url(pictures + ".jpg");
+    feed.timestr = stamp;
+    return feed;
+  };
+  host_->promotion().processXML(announcement("1", early));
+  host_->promotion().processXML(announcement("2", late));
+  settle();
+  EXPECT_EQ(server_.requestCount(early + ".png"), 1);
+  EXPECT_EQ(savedText("timeString"), "2");
+  // Compared whole, not printed: a failure would print megabytes.
+  const auto cacheOf = [](const std::vector<std::uint8_t>& picture, promotion::PictureSize size) {
+    return promotion::cacheTextFromDownload(picture, size).value_or("");
+  };
+  EXPECT_TRUE(savedText("encoded1") == cacheOf(makePng(144, 144, gradient), promotion::kIconSize))
+      << "the icon of the replaced announcement was cached";
+  EXPECT_TRUE(savedText("encoded2") ==
+              cacheOf(makeJpeg(622, 478, gradient), promotion::kBannerSize))
+      << "the banner of the replaced announcement was cached";
 }
 
 TEST_F(PromotionWiring, FirstRunNeverShowsThePanel) {
@@ -387,75 +429,84 @@ std::string bigPng(int w, int h) { return asText(makePng(w, h, gradient)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Feeds, BadInputs,
-    ::testing::Values(BadInput{"not_xml",
-                               [](PromotionWiring&, testsupport::HttpsTestServer& s) {
-                                 s.serve(kFeedPath, "{\"NewAirId\": \"x\", \"timestr\": \"2\"}");
-                               },
-                               false},
-                      BadInput{"no_stamp",
-                               [](PromotionWiring&, testsupport::HttpsTestServer& s) {
-                                 s.serve(kFeedPath, "<alert><NewAirId id=\"air.x\"/></alert>");
-                               },
-                               false},
-                      BadInput{"huge_feed",
-                               [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
-                                 std::string f = static_cast<BadInputs&>(t).badFeed("2");
-                                 f.insert(f.size() - 8,
-                                          "<pad id=\"" + std::string(200'000, 'x') + "\"/>");
-                                 s.serve(kFeedPath, f);
-                               },
-                               false},
-                      BadInput{"server_error",
-                               [](PromotionWiring&, testsupport::HttpsTestServer& s) {
-                                 testsupport::Reply r;
-                                 r.status = 500;
-                                 s.serve(kFeedPath, r);
-                               },
-                               false},
-                      BadInput{"missing_pictures",
-                               [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
-                                 s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
-                                 testsupport::Reply r;
-                                 r.status = 404;
-                                 s.serve(kIconPath, r);
-                                 s.serve(kBannerPath, r);
-                               },
-                               true},
-                      BadInput{"not_images",
-                               [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
-                                 s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
-                                 s.serve(kIconPath, "<html>moved</html>");
-                                 s.serve(kBannerPath, std::string(5000, '\xff'));
-                               },
-                               true},
-                      BadInput{"truncated_pictures",
-                               [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
-                                 s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
-                                 std::string png = bigPng(144, 144);
-                                 s.serve(kIconPath, png.substr(0, png.size() / 2));
-                                 testsupport::Reply r;
-                                 r.body = asText(makeJpeg(622, 478, gradient));
-                                 r.delivery = testsupport::Reply::Delivery::Truncated;
-                                 r.sentBytes = r.body.size() / 3;
-                                 s.serve(kBannerPath, r);
-                               },
-                               true},
-                      BadInput{"enormous_pictures",
-                               [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
-                                 s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
-                                 s.serve(kIconPath,
-                                         asText(promotion_test::withDeclaredSize(
-                                             makePng(144, 144, gradient), 60000, 60000)));
-                                 s.serve(kBannerPath, std::string(6u * 1024u * 1024u, 'x'));
-                               },
-                               true},
-                      BadInput{"other_dimensions",
-                               [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
-                                 s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
-                                 s.serve(kIconPath, bigPng(100, 144));
-                                 s.serve(kBannerPath, bigPng(478, 622));
-                               },
-                               true}),
+    ::testing::Values(
+        BadInput{"not_xml",
+                 [](PromotionWiring&, testsupport::HttpsTestServer& s) {
+                   s.serve(kFeedPath, "{\"NewAirId\": \"x\", \"timestr\": \"2\"}");
+                 },
+                 false},
+        BadInput{"no_stamp",
+                 [](PromotionWiring&, testsupport::HttpsTestServer& s) {
+                   s.serve(kFeedPath, "<alert><NewAirId id=\"air.x\"/></alert>");
+                 },
+                 false},
+        BadInput{"huge_feed",
+                 [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
+                   std::string f = static_cast<BadInputs&>(t).badFeed("2");
+                   f.insert(f.size() - 8, "<pad id=\"" + std::string(200'000, 'x') + "\"/>");
+                   s.serve(kFeedPath, f);
+                 },
+                 false},
+        BadInput{"server_error",
+                 [](PromotionWiring&, testsupport::HttpsTestServer& s) {
+                   testsupport::Reply r;
+                   r.status = 500;
+                   s.serve(kFeedPath, r);
+                 },
+                 false},
+        BadInput{"missing_pictures",
+                 [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
+                   s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
+                   testsupport::Reply r;
+                   r.status = 404;
+                   s.serve(kIconPath, r);
+                   s.serve(kBannerPath, r);
+                 },
+                 true},
+        BadInput{"not_images",
+                 [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
+                   s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
+                   s.serve(kIconPath, "<html>moved</html>");
+                   s.serve(kBannerPath, std::string(5000, '\xff'));
+                 },
+                 true},
+        BadInput{"truncated_pictures",
+                 [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
+                   s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
+                   std::string png = bigPng(144, 144);
+                   s.serve(kIconPath, png.substr(0, png.size() / 2));
+                   testsupport::Reply r;
+                   r.body = asText(makeJpeg(622, 478, gradient));
+                   r.delivery = testsupport::Reply::Delivery::Truncated;
+                   r.sentBytes = r.body.size() / 3;
+                   s.serve(kBannerPath, r);
+                 },
+                 true},
+        BadInput{"enormous_pictures",
+                 [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
+                   s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
+                   s.serve(kIconPath, asText(promotion_test::withDeclaredSize(
+                                          makePng(144, 144, gradient), 60000, 60000)));
+                   s.serve(kBannerPath, std::string(6u * 1024u * 1024u, 'x'));
+                 },
+                 true},
+        BadInput{"decompression_bombs",
+                 [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
+                   s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
+                   s.serve(kIconPath, asText(promotion_test::makeInflationBomb(
+                                          144, 144, std::uint64_t{7} << 29)));
+                   s.serve(kBannerPath,
+                           asText(promotion_test::withRepeatedFirstScan(
+                               promotion_test::makeProgressiveJpeg(622, 478, gradient), 480)));
+                 },
+                 true},
+        BadInput{"other_dimensions",
+                 [](PromotionWiring& t, testsupport::HttpsTestServer& s) {
+                   s.serve(kFeedPath, static_cast<BadInputs&>(t).badFeed("2"));
+                   s.serve(kIconPath, bigPng(100, 144));
+                   s.serve(kBannerPath, bigPng(478, 622));
+                 },
+                 true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
