@@ -1,6 +1,7 @@
 #include "host/promotion/background_decoder.h"
 
 #include <chrono>
+#include <system_error>
 #include <utility>
 
 namespace host::promotion {
@@ -18,11 +19,21 @@ BackgroundDecoder::~BackgroundDecoder() {
 }
 
 void BackgroundDecoder::decode(std::vector<std::uint8_t> bytes, PictureSize size, Handler onDone) {
+  if (!worker_.joinable()) {
+    try {
+      worker_ = std::thread([this] { work(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: decoded here, its work being bounded, and handed back alike.
+      std::optional<std::string> result = decode_(bytes, size);
+      std::lock_guard lock(mutex_);
+      done_.push_back({{}, size, std::move(onDone), std::move(result)});
+      return;
+    }
+  }
   {
     std::lock_guard lock(mutex_);
     waiting_.push_back({std::move(bytes), size, std::move(onDone), std::nullopt});
   }
-  if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   changed_.notify_all();
 }
 

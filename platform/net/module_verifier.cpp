@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -122,7 +123,13 @@ std::unique_ptr<ModuleReceiver> ModuleStore::receive(std::size_t maxBytes,
   // so nothing can swap or rewrite it between the check and the load, and a failed or
   // abandoned module leaves nothing behind.
   ::unlinkat(dir.get(), name.c_str(), 0);
-  return std::unique_ptr<ModuleReceiver>(new ModuleReceiver(fd, maxBytes));
+  try {
+    return std::unique_ptr<ModuleReceiver>(new ModuleReceiver(fd, maxBytes));
+  } catch (const std::system_error& e) {  // no thread to be had
+    ::close(fd);
+    error = std::string("cannot take in the module: ") + e.what();
+    return nullptr;
+  }
 }
 
 ModuleStoreResult ModuleStore::store(std::span<const std::uint8_t> moduleBytes,

@@ -225,7 +225,8 @@ TEST_F(FetcherTest, SlowDownloadThatKeepsDeliveringIsNotCutOff) {
 
 // A server that sends one byte every 10 s of game time keeps the stall timer from ever
 // firing; the rate rule ends it within its first window, and with that rule off the
-// deadline ends it.
+// deadline ends it. (On a busy machine bytes sent apart may arrive together: each arrival
+// counts as one 10 s after the last.)
 struct TrickleCase {
   const char* name;
   platform::TransferLimits limits;
@@ -250,7 +251,7 @@ TEST_P(TrickleTest, OneByteEveryTenSecondsIsEnded) {
   FetchCallbacks callbacks = record(out);
   std::uint64_t seen = 0;
   callbacks.onProgress = [&](std::uint64_t loaded, std::uint64_t) {
-    clockMs += static_cast<std::int64_t>(loaded - seen) * 10'000;
+    clockMs += 10'000;
     seen = loaded;
   };
   fetcher.get(server.url("/file"), {}, std::move(callbacks));
