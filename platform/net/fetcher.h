@@ -70,8 +70,8 @@ struct FetcherSettings {
 // pending network work without blocking and runs the callbacks of the requests it advanced.
 // No threads. Each request ends with exactly one onComplete or onError, unless cancelled.
 // Certificates are always verified. A body that is too large, a non-2xx status, a broken
-// connection, a stall, the deadline and a rate below the minimum all end in onError. Callbacks may
-// call get() and cancel(), but must not destroy the fetcher.
+// connection, a stall, the deadline and a rate below the minimum all end in onError.
+// Callbacks may call get() and cancel(), but must not destroy the fetcher.
 class HttpsFetcher {
  public:
   explicit HttpsFetcher(FetcherSettings settings);
