@@ -46,7 +46,7 @@ ldd "$prefix/bin/quarrowin" | grep -q "libquarrowin_engine.so => $prefix/" ||
   fail "the installed quarrowin-save2json cannot read the save file"
 cp "$private/Game1.so" "$work/Game1.so"
 "$prefix/bin/quarrowin-sign" keygen "$work/key.pub" "$work/key.sec" > /dev/null &&
-  "$prefix/bin/quarrowin-sign" sign "$work/key.sec" "$work/Game1.so" > /dev/null &&
+  "$prefix/bin/quarrowin-sign" sign "$work/key.sec" "$work/Game1.so" 1 1 > /dev/null &&
   "$prefix/bin/quarrowin-sign" verify "$work/key.pub" "$work/Game1.so" > /dev/null ||
   fail "the installed quarrowin-sign cannot sign and check a module"
 [ -s level1_start.png ] || fail "no screenshot of level 1"
