@@ -125,7 +125,7 @@ void LevelController::call() {
     sharedfun();
   }
   if (currentFrame() != def_->startFrame) return;
-  if (auto* button = child<engine::DisplayObject>("continuebtn")) {
+  if (auto* button = child<engine::DisplayObject>(def_->continueButton)) {
     button->visible = inProgress;
     if (inProgress) armStartButton(button, "continuefun", [this] { continuefun(); });
   }

@@ -152,6 +152,9 @@ struct LevelDefinition {
   ButtonInput startButtons = ButtonInput::Click;
   std::string startClickSound;  // played at volume 1 whatever the sound switch
   int startDelayMs = 5;         // 0: startgame at once
+  // The start screen's play and continue buttons.
+  std::string playButton = "playbtn";
+  std::string continueButton = "continuebtn";
   bool clearBackFrameOnStart = true;
   // The instructions' back button animates in and takes a press only once its
   // animation has reached its last frame.

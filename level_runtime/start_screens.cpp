@@ -63,10 +63,10 @@ void LevelController::placeStartScreen() {
                                                      style);
     });
   }
-  place("playbtn", f, f, [this] {
+  place(def_->playButton, f, f, [this] {
     return makeTextButton("start_play", language(), {120, 480, 240, 70}, palette::green);
   });
-  place("continuebtn", f, f, [this] {
+  place(def_->continueButton, f, f, [this] {
     auto b = makeTextButton("start_continue", language(), {120, 570, 240, 70}, palette::blue);
     b->visible = false;
     return b;
@@ -176,11 +176,11 @@ void LevelController::startEntry() {
     sharedobj.data = amf3::makeObject();
     sharedobj.clear = [this] { clean(); };
   }
-  if (auto* cont = child<engine::DisplayObject>("continuebtn")) {
+  if (auto* cont = child<engine::DisplayObject>(def_->continueButton)) {
     cont->visible = false;
     armStartButton(cont, "continuefun", [this] { continuefun(); });
   }
-  armStartButton(child<engine::DisplayObject>("playbtn"), "playfn", [this] { playfn(); });
+  armStartButton(child<engine::DisplayObject>(def_->playButton), "playfn", [this] { playfn(); });
   sount = false;
   pausevar = false;
 }

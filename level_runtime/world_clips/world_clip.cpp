@@ -89,12 +89,24 @@ void WorldClip::placePickups(const std::vector<PickupOffer>& offers) {
     PickupMember member{offer.item, false};
     LevelServices* services = &services_;
     engine::Point at = offer.at;
-    place(offer.child, offer.frame, offer.frame, [services, member, at] {
+    auto pickup = [services, member, at] {
       auto clip = engine::make<PickupClip>(*services, member);
       clip->x = at.x;
       clip->y = at.y;
       return clip;
-    });
+    };
+    if (offer.part.empty()) {
+      place(offer.child, offer.frame, offer.frame, pickup);
+    } else {
+      place(offer.part, offer.frame, offer.frame, [pickup, name = offer.child] {
+        auto part = engine::make<engine::Clip>(1);
+        part->stop();
+        auto clip = pickup();
+        clip->setName(name);
+        part->addChild(clip);
+        return part;
+      });
+    }
     // The click area lies over the picture.
     if (!offer.item.clickArea.empty()) {
       engine::Rect area = offer.item.art.area;
@@ -116,7 +128,8 @@ void WorldClip::placePickups(const std::vector<PickupOffer>& offers) {
 void WorldClip::offerPickupsOf(int frame) {
   for (const PickupOffer& offer : offers_) {
     if (offer.frame != frame) continue;
-    auto* pickup = child<PickupClip>(offer.child);
+    engine::DisplayObject* holder = offer.part.empty() ? this : childByName(offer.part);
+    auto* pickup = holder ? holder->child<PickupClip>(offer.child) : nullptr;
     if (!pickup) continue;
     if (offer.playOnWhenTaken) {
       std::weak_ptr<engine::DisplayObject> weak = weak_from_this();

@@ -69,6 +69,9 @@ struct PickupItem {
 struct PickupOffer {
   std::string child;  // "mc", "mc2", "pt8", "obj1"
   int frame = 0;
+  // The part of the parent that holds the pick-up ("m2zoom20a"), placed with
+  // it; empty: the parent holds it itself.
+  std::string part;
   PickupItem item;
   engine::Point at;
   // The parent plays on when this item is taken (a second stage).

@@ -38,8 +38,8 @@ level_runtime::SceneTable buildTable() {
   level_runtime::SceneTable t;
   auto add = [&t](SceneSpec s) -> SceneSpec& { return t.add(std::move(s)); };
 
-  // ---- Room 1: the study. Furniture leads to close-ups; close-ups inside
-  // close-ups all lead back to main1.
+  // ---- Room 1: the study. Furniture leads to close-ups; a close-up opened
+  // inside another leads back to the one it was opened from.
   {
     SceneSpec& s = add(room("main1",
                             "the study: target board, paintings, window seat, cupboard, "
@@ -70,7 +70,7 @@ level_runtime::SceneTable buildTable() {
     s.nav = {{"zoom4", {86, 166, 160, 160}}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom4", "main1",
+    SceneSpec& s = add(closeUp("zoom4", "zoom3",
                                "target board A (bowarrow, rule 1); after the "
                                "shot the open compartment leads to zoom5"));
     s.world = {clip("A", 46, 170, [](LevelServices& sv) { return w::targetBoard(sv, false); }),
@@ -79,14 +79,14 @@ level_runtime::SceneTable buildTable() {
                 [](const level_runtime::LevelState& sv) { return !f(sv, "i4_Hit"); }}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom5", "main1",
+    SceneSpec& s = add(closeUp("zoom5", "zoom4",
                                "the compartment behind the target: the shot "
                                "arrow and the latch box button zoom6"));
     s.world = {clip("arrowShot", 0, 0, [](LevelServices& sv) { return w::arrowShot(sv); }),
                clip("zoom6", 0, 0, [](LevelServices& sv) { return w::latchBoxButton(sv); })};
   }
   {
-    SceneSpec& s = add(closeUp("zoom6", "main1",
+    SceneSpec& s = add(closeUp("zoom6", "zoom5",
                                "latch box: one-clip lock P10; open it shows "
                                "the code of P4"));
     s.world = {clip("lock10", 36, 190, [](LevelServices& sv) { return w::latchLock(sv); })};
@@ -101,18 +101,18 @@ level_runtime::SceneTable buildTable() {
              {"zoom27", {24, 274, 286, 104}}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom8", "main1", "clue of P1: the note reads 2 3 1 4"));
+    SceneSpec& s = add(closeUp("zoom8", "zoom1", "clue of P1: the note reads 2 3 1 4"));
     s.seenFlags = {"Bhit1"};
   }
   {
-    SceneSpec& s = add(closeUp("zoom9", "main1", "lock box P1 (gives key1)"));
+    SceneSpec& s = add(closeUp("zoom9", "zoom1", "lock box P1 (gives key1)"));
     s.world = {clip("lock1", 26, 160, [](LevelServices& sv) { return w::lock1(sv); })};
     s.hints = {{10, "hint_note_code", [](const level_runtime::LevelState& sv) {
                   return !f(sv, "puzzlesolved1") && f(sv, "Bhit1");
                 }}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom10", "main1",
+    SceneSpec& s = add(closeUp("zoom10", "zoom11",
                                "cupboard door with a brass keyhole: target of "
                                "key1 (rule 2), holds the lamp"));
     s.world = {clip("A", 46, 120, [](LevelServices& sv) { return w::lampCupboard(sv); })};
@@ -125,7 +125,7 @@ level_runtime::SceneTable buildTable() {
     s.nav = {{"zoom10", {18, 100, 136, 200}}, {"zoom12", {176, 140, 140, 150}}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom12", "main1",
+    SceneSpec& s = add(closeUp("zoom12", "zoom11",
                                "chest with a silver lock: target of key2 "
                                "(rule 3), holds a stone and a ball"));
     s.world = {clip("A", 26, 180, [](LevelServices& sv) { return w::silverChest(sv); })};
@@ -147,7 +147,7 @@ level_runtime::SceneTable buildTable() {
     s.nav = {{"zoom15", {22, 110, 136, 150}}, {"zoom16", {174, 110, 136, 150}}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom15", "main1",
+    SceneSpec& s = add(closeUp("zoom15", "zoom14",
                                "lock box P2 with the inner lock P3 "
                                "(gives button1)"));
     s.world = {clip("lock2", 26, 140, [](LevelServices& sv) { return w::lock2(sv, false); })};
@@ -156,28 +156,28 @@ level_runtime::SceneTable buildTable() {
                 }}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom16", "main1",
+    SceneSpec& s = add(closeUp("zoom16", "zoom14",
                                "the twin lock box: second clip of P2; open, it "
                                "shows the code of P3"));
     s.world = {clip("lock2b", 26, 140, [](LevelServices& sv) { return w::lock2(sv, true); })};
   }
   {
-    SceneSpec& s = add(closeUp("zoom17", "main1", "chest P4 (gives button2 and the chain)"));
+    SceneSpec& s = add(closeUp("zoom17", "zoom7", "chest P4 (gives button2 and the chain)"));
     s.world = {clip("lock4", 26, 160, [](LevelServices& sv) { return w::lock4(sv); })};
     s.hints = {{11, "hint_latch_code", [](const level_runtime::LevelState& sv) {
                   return !f(sv, "puzzlesolved4") && f(sv, "puzzlesolved10");
                 }}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom18", "main1", "clue of P5: red-framed painting of a 6"));
+    SceneSpec& s = add(closeUp("zoom18", "zoom13", "clue of P5: red-framed painting of a 6"));
     s.seenFlags = {"Bhit2"};
   }
   {
-    SceneSpec& s = add(closeUp("zoom19", "main1", "clue of P5: green-framed painting of a 5"));
+    SceneSpec& s = add(closeUp("zoom19", "zoom13", "clue of P5: green-framed painting of a 5"));
     s.seenFlags = {"Bhit3"};
   }
   {
-    SceneSpec& s = add(closeUp("zoom20", "main1", "clue of P5: blue-framed painting of a 7"));
+    SceneSpec& s = add(closeUp("zoom20", "zoom13", "clue of P5: blue-framed painting of a 7"));
     s.seenFlags = {"Bhit4"};
   }
   {
@@ -188,7 +188,7 @@ level_runtime::SceneTable buildTable() {
     s.nav = {{"zoom23", {96, 30, 140, 120}}, {"zoom26", {50, 318, 232, 136}}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom22", "main1",
+    SceneSpec& s = add(closeUp("zoom22", "zoom13",
                                "wall safe P5 with red, green and blue wheels "
                                "(gives button3 and a stone)"));
     s.world = {clip("lock5", 36, 160, [](LevelServices& sv) { return w::lock5(sv); })};
@@ -198,7 +198,7 @@ level_runtime::SceneTable buildTable() {
                 }}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom23", "main1",
+    SceneSpec& s = add(closeUp("zoom23", "zoom21",
                                "panel with three button holes: receiver of "
                                "rule 13 (gives ball2 and paper 3)"));
     s.world = {clip("A", 36, 140, [](LevelServices& sv) { return w::buttonPanel(sv); })};
@@ -215,18 +215,18 @@ level_runtime::SceneTable buildTable() {
         {18, "hint_jar", [](const level_runtime::LevelState& sv) { return !f(sv, "i10_Hit"); }}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom25", "main1", "clue of P6: the calendar reads 3 1 4 1 2 3"));
+    SceneSpec& s = add(closeUp("zoom25", "zoom7", "clue of P6: the calendar reads 3 1 4 1 2 3"));
     s.seenFlags = {"Bhit5"};
   }
   {
-    SceneSpec& s = add(closeUp("zoom26", "main1",
+    SceneSpec& s = add(closeUp("zoom26", "zoom21",
                                "the hearth with the stone altar (display copy "
                                "of the zoom28 receiver); leads to zoom28"));
     s.world = {clip("altar2", 26, 150, [](LevelServices& sv) { return w::stoneAltar(sv, true); })};
     s.nav = {{"zoom28", {40, 150, 250, 120}}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom27", "main1",
+    SceneSpec& s = add(closeUp("zoom27", "zoom7",
                                "long chest P6 with six wheels (gives a stone "
                                "and paper 2)"));
     s.world = {clip("lock6", 16, 190, [](LevelServices& sv) { return w::lock6(sv); })};
@@ -235,7 +235,7 @@ level_runtime::SceneTable buildTable() {
                 }}};
   }
   {
-    SceneSpec& s = add(closeUp("zoom28", "main1",
+    SceneSpec& s = add(closeUp("zoom28", "zoom26",
                                "stone altar with three cups in A1: receiver of "
                                "rule 14 (gives the two knives)"));
     s.world = {clip("A", 26, 150, [](LevelServices& sv) { return w::stoneAltar(sv, false); })};
@@ -300,7 +300,7 @@ level_runtime::SceneTable buildTable() {
         clip("compartment", 46, 150, [](LevelServices& sv) { return w::coinCompartment(sv); })};
   }
   {
-    SceneSpec& s = add(closeUp("zoom35", "main2",
+    SceneSpec& s = add(closeUp("zoom35", "zoom34",
                                "view through the peephole: the second clip "
                                "of the exit, the door and its winch"));
     s.world = {clip("exitView", 16, 110, [](LevelServices& sv) { return w::exitView(sv); })};

@@ -139,6 +139,8 @@ void applySettings(level_runtime::LevelDefinition& d) {
   d.startButtons = level_runtime::ButtonInput::Press;
   d.startClickSound = "click1";
   d.startDelayMs = 0;
+  d.playButton = "btnPlay";
+  d.continueButton = "btnContinue";
   d.instBackArmedAtEnd = true;
   d.navigationSound = "click1";
   d.routes = level_runtime::sameNameRoutes({"main", "main1", "main2", "main3"});

@@ -17,120 +17,124 @@ namespace {
 constexpr int kFrames = 8;        // 1 shut, 2 to 8 the compartment opens
 constexpr int kWheelFrames = 10;  // a wheel shows 1 to 9
 
+// A row names only what differs from these defaults.
 struct LockSpec {
-  std::string scene;
-  std::vector<int> targets;
-  std::vector<std::string> gate;
-  std::string solvedFlag;
-  std::string sound;
-  std::vector<int> removes;
+  std::string scene = {};
+  std::vector<int> targets = {};
+  std::vector<std::string> gate = {};
+  std::string solvedFlag = {};
+  std::string sound = {};
+  std::vector<int> removes = {};
   int picture = 0;  // 0: a door latch, no item
-  std::string takenFlag;
+  std::string takenFlag = {};
   int hint = 0;
   int emblem = 0;
   std::uint32_t colour = 0x7a7f86;
+  // The part of the lock that holds the item; empty: the lock itself.
+  std::string itemPart = {};
 };
 
 const std::map<std::string, LockSpec>& lockTable() {
   static const std::map<std::string, LockSpec> table = {
       {"m1zoom3",
-       {"zoom3",
-        {4, 2, 3, 5},
-        {"button_clicked"},
-        "num1_Corrected",
-        "Dunmarrow _draw",
-        {},
-        5,
-        "magnifier_taken",
-        15,
-        0,
-        0x8d6e4a}},
+       {.scene = "zoom3",
+        .targets = {4, 2, 3, 5},
+        .gate = {"button_clicked"},
+        .solvedFlag = "num1_Corrected",
+        .sound = "Dunmarrow _draw",
+        .picture = 5,
+        .takenFlag = "magnifier_taken",
+        .hint = 15,
+        .colour = 0x8d6e4a}},
       {"m1zoom5",
-       {"zoom5",
-        {1, 4, 3, 2},
-        {"Clue1_Saw"},
-        "num2_Corrected",
-        "Dunmarrow _sliding",
-        {5},
-        2,
-        "tarch2_taken",
-        2,
-        1,
-        0x5f7f9a}},
+       {.scene = "zoom5",
+        .targets = {1, 4, 3, 2},
+        .gate = {"Clue1_Saw"},
+        .solvedFlag = "num2_Corrected",
+        .sound = "Dunmarrow _sliding",
+        .removes = {5},
+        .picture = 2,
+        .takenFlag = "tarch2_taken",
+        .hint = 2,
+        .emblem = 1,
+        .colour = 0x5f7f9a}},
       {"m1zoom6",
-       {"zoom7",
-        {4, 3, 5, 2},
-        {"Clue2_Saw"},
-        "num3_Corrected",
-        "Dunmarrow _sliding",
-        {},
-        3,
-        "tarch3_taken",
-        3,
-        2,
-        0x6a8a5a}},
+       {.scene = "zoom7",
+        .targets = {4, 3, 5, 2},
+        .gate = {"Clue2_Saw"},
+        .solvedFlag = "num3_Corrected",
+        .sound = "Dunmarrow _sliding",
+        .picture = 3,
+        .takenFlag = "tarch3_taken",
+        .hint = 3,
+        .emblem = 2,
+        .colour = 0x6a8a5a}},
       {"m1zoom11",
-       {"zoom11",
-        {2, 1, 3, 4},
-        {"Clue4_Saw"},
-        "num4_Corrected",
-        "Dunmarrow _sliding",
-        {},
-        8,
-        "square1_taken",
-        6,
-        3,
-        0x7d6a92}},
+       {.scene = "zoom11",
+        .targets = {2, 1, 3, 4},
+        .gate = {"Clue4_Saw"},
+        .solvedFlag = "num4_Corrected",
+        .sound = "Dunmarrow _sliding",
+        .picture = 8,
+        .takenFlag = "square1_taken",
+        .hint = 6,
+        .emblem = 3,
+        .colour = 0x7d6a92}},
       {"m1zoom14",
-       {"zoom14",
-        {7, 9, 6, 9},
-        {"Clue5_Saw", "Clue6_Saw"},
-        "num5_Corrected",
-        "Dunmarrow _sliding",
-        {},
-        9,
-        "square2_taken",
-        7,
-        4,
-        0xa07a3a}},
+       {.scene = "zoom14",
+        .targets = {7, 9, 6, 9},
+        .gate = {"Clue5_Saw", "Clue6_Saw"},
+        .solvedFlag = "num5_Corrected",
+        .sound = "Dunmarrow _sliding",
+        .picture = 9,
+        .takenFlag = "square2_taken",
+        .hint = 7,
+        .emblem = 4,
+        .colour = 0xa07a3a}},
       {"m1zoom17",
-       {"zoom17", {4, 4, 4, 3}, {"Clue9_Saw"}, "num6_Corrected", "", {18}, 0, "", 8, 5, 0x5a6a6a}},
+       {.scene = "zoom17",
+        .targets = {4, 4, 4, 3},
+        .gate = {"Clue9_Saw"},
+        .solvedFlag = "num6_Corrected",
+        .removes = {18},
+        .hint = 8,
+        .emblem = 5,
+        .colour = 0x5a6a6a}},
       {"m2zoom20",
-       {"zoom20",
-        {9, 4, 7, 5},
-        {"Clue11_Saw"},
-        "num7_Corrected",
-        "Dunmarrow _draw",
-        {},
-        10,
-        "star_taken",
-        9,
-        6,
-        0x9a5a4a}},
+       {.scene = "zoom20",
+        .targets = {9, 4, 7, 5},
+        .gate = {"Clue11_Saw"},
+        .solvedFlag = "num7_Corrected",
+        .sound = "Dunmarrow _draw",
+        .picture = 10,
+        .takenFlag = "star_taken",
+        .hint = 9,
+        .emblem = 6,
+        .colour = 0x9a5a4a,
+        .itemPart = "m2zoom20a"}},
       {"m2zoom25",
-       {"zoom25",
-        {2, 3, 1, 5, 4},
-        {"num13_Corrected"},
-        "num8_Corrected",
-        "Dunmarrow _draw",
-        {},
-        14,
-        "circle_taken",
-        11,
-        7,
-        0x6a7288}},
+       {.scene = "zoom25",
+        .targets = {2, 3, 1, 5, 4},
+        .gate = {"num13_Corrected"},
+        .solvedFlag = "num8_Corrected",
+        .sound = "Dunmarrow _draw",
+        .picture = 14,
+        .takenFlag = "circle_taken",
+        .hint = 11,
+        .emblem = 7,
+        .colour = 0x6a7288,
+        .itemPart = "m2zoom25a"}},
       {"m2zoom30",
-       {"zoom30",
-        {1, 2, 4, 3},
-        {"Clue8_Saw"},
-        "num9_Corrected",
-        "Dunmarrow _sliding",
-        {},
-        13,
-        "traiangle3_taken",
-        14,
-        8,
-        0x8a6a58}},
+       {.scene = "zoom30",
+        .targets = {1, 2, 4, 3},
+        .gate = {"Clue8_Saw"},
+        .solvedFlag = "num9_Corrected",
+        .sound = "Dunmarrow _sliding",
+        .picture = 13,
+        .takenFlag = "traiangle3_taken",
+        .hint = 14,
+        .emblem = 8,
+        .colour = 0x8a6a58}},
   };
   return table;
 }
@@ -225,8 +229,12 @@ Ptr lock(Services& s, const std::string& clip) {
     end.showSceneUnless = "door1_open";
   }
   m.steps = {end};
-  if (row.picture != 0)
-    m.pickups = {obj1Offer(row.picture, row.takenFlag, kFrames, {105, 256}, 90)};
+  if (row.picture != 0) {
+    level_runtime::PickupOffer item =
+        obj1Offer(row.picture, row.takenFlag, kFrames, {105, 256}, 90);
+    item.part = row.itemPart;
+    m.pickups = {item};
+  }
   auto made = engine::make<CodeWheelPuzzle>(s, std::move(m));
   made->setName(clip);
   return made;

@@ -42,7 +42,7 @@ TEST_F(Level1Continue, LeftInACloseUpReopensItWithInventoryFlagsAndClock) {
     g.take({"matchbox"});
     g.go({"zoom8"});
     g.back();
-    g.go({"zoom1", "zoom9"});
+    g.go({"zoom9"});
     g.tapTimes("lock1/n1", 1);
     g.tapTimes("lock1/n2", 2);
     g.tapTimes("lock1/n4", 3);
@@ -59,11 +59,14 @@ TEST_F(Level1Continue, LeftInACloseUpReopensItWithInventoryFlagsAndClock) {
   EXPECT_TRUE(d->flag("Bhit1"));
   EXPECT_TRUE(d->flag("key1_taken"));
   EXPECT_EQ(d->number("timeCount"), seconds);
-  // The open lock offers nothing more; the back button leads to the study.
+  // The open lock offers nothing more; the back button leads to the desk the
+  // lock box stands on, and from there to the study.
   EXPECT_FALSE(d->shown("lock1/mc"));
   d->wait(1000);
   EXPECT_EQ(d->number("timeCount"), seconds + 1);
   EXPECT_NE(d->gm().clockText(), "0:0");
+  play([](Driver& g) { g.back(); });
+  EXPECT_EQ(d->scene(), "zoom1");
   play([](Driver& g) { g.back(); });
   EXPECT_EQ(d->scene(), "main1");
 }
@@ -113,7 +116,7 @@ TEST_F(Level1Continue, LeftRightAfterTheSolvingClickShowsTheOpenLock) {
     startNewGame(g);
     g.go({"zoom1", "zoom8"});
     g.back();
-    g.go({"zoom1", "zoom9"});
+    g.go({"zoom9"});
     g.tapTimes("lock1/n1", 1);
     g.tapTimes("lock1/n2", 2);
     g.tapTimes("lock1/n4", 3);
@@ -223,9 +226,9 @@ TEST_F(Level1Record, TheNoteMustBeSeenBeforeLockP1Opens) {
   EXPECT_FALSE(d->shown("hint10"));
   play([](Driver& g) {
     g.back();
-    g.go({"zoom1", "zoom8"});
+    g.go({"zoom8"});
     g.back();
-    g.go({"zoom1", "zoom9"});
+    g.go({"zoom9"});
   });
   EXPECT_TRUE(d->shown("hint10"));
   play([](Driver& g) {

@@ -45,7 +45,8 @@ inline void roomOneFirstHalf(Driver& d, const Checkpoint& at) {
   at("zoom8");
   expectThat(d, d.flag("Bhit1"), "the note seen");
   d.back();
-  d.go({"zoom1", "zoom9"});
+  expectThat(d, d.scene() == "zoom1", "back from the note to the desk");
+  d.go({"zoom9"});
   at("zoom9");
   d.tapTimes("lock1/n1", 1);
   d.tapTimes("lock1/n2", 2);
@@ -55,6 +56,7 @@ inline void roomOneFirstHalf(Driver& d, const Checkpoint& at) {
   at("zoom9-open");
   d.take({"lock1/mc"});
   expectThat(d, d.holds(11), "key1");
+  d.back();
   d.back();
   d.go({"zoom14"});
   at("zoom14");
@@ -99,7 +101,12 @@ inline void roomOneFirstHalf(Driver& d, const Checkpoint& at) {
   d.tapTimes("lock10", 3);
   expectThat(d, d.flag("puzzlesolved10"), "lock P10 solved");
   at("zoom6-open");
-  d.back();
+  // Back climbs out the way in: the latch box, the compartment, the target,
+  // the wall.
+  for (const char* up : {"zoom5", "zoom4", "zoom3", "main1"}) {
+    d.back();
+    expectThat(d, d.scene() == up, std::string("back to ") + up);
+  }
 }
 
 inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
@@ -119,6 +126,7 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.take({"A/mc1"});
   expectThat(d, d.holds(14), "the lamp");
   d.back();
+  d.back();
   d.pressItem(14);
   at("iner4");
   d.drag(27, "A");
@@ -129,7 +137,7 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.go({"zoom14", "zoom16"});
   at("zoom16");
   d.back();
-  d.go({"zoom14", "zoom15"});
+  d.go({"zoom15"});
   at("zoom15");
   d.tapTimes("lock2/n1", 3);
   d.tapTimes("lock2/n2", 2);
@@ -144,8 +152,9 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.wait(1200);
   d.take({"lock2/mc"});
   d.back();
-  d.go({"zoom14", "zoom16"});
+  d.go({"zoom16"});
   at("zoom16-open");
+  d.back();
   d.back();
 
   // Lock P4.
@@ -159,14 +168,15 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.take({"lock4/mc", "lock4/mc2"});
   expectThat(d, d.holds(23) && d.holds(17), "button2 and the chain");
   d.back();
+  d.back();
 
   // The paintings and lock P5.
+  d.go({"zoom13"});
   for (const char* painting : {"zoom18", "zoom19", "zoom20"}) {
-    d.go({"zoom13", painting});
+    d.go({painting});
     at(painting);
     d.back();
   }
-  d.go({"zoom13"});
   at("zoom13");
   d.go({"zoom22"});
   at("zoom22");
@@ -175,6 +185,7 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.tapTimes("lock5/n3", 6);
   d.wait(1500);
   d.take({"lock5/mc", "lock5/mc2"});
+  d.back();
   d.back();
 
   // The button panel.
@@ -187,6 +198,7 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.wait(1600);
   at("zoom23-open");
   d.take({"A/mc", "A/mc2"});
+  d.back();
   d.back();
 
   // Shoe, silver chest, jar, box.
@@ -201,6 +213,7 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.drag(12, "A");
   d.wait(1300);
   d.take({"A/mc", "A/mc2"});
+  d.back();
   d.back();
   d.go({"zoom24"});
   at("zoom24");
@@ -226,7 +239,7 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.go({"zoom7", "zoom25"});
   at("zoom25");
   d.back();
-  d.go({"zoom7", "zoom27"});
+  d.go({"zoom27"});
   at("zoom27");
   d.tapTimes("lock6/n1", 2);
   d.tapTimes("lock6/n3", 3);
@@ -234,6 +247,7 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.tapTimes("lock6/n6", 2);
   d.wait(1500);
   d.take({"lock6/mc", "lock6/mc2"});
+  d.back();
   d.back();
   d.go({"zoom21", "zoom26"});
   at("zoom26");
@@ -246,7 +260,10 @@ inline void roomOneSecondHalf(Driver& d, const Checkpoint& at) {
   d.wait(1300);
   at("zoom28-open");
   d.take({"A/mc", "A/mc2"});
-  d.back();
+  for (const char* up : {"zoom26", "zoom21", "main1"}) {
+    d.back();
+    expectThat(d, d.scene() == up, std::string("back to ") + up);
+  }
 
   // The torn paper, then the hatch.
   d.pressItem(6);
@@ -339,6 +356,8 @@ inline void roomsTwoAndThree(Driver& d, const Checkpoint& at) {
   d.take({"compartment/mc", "compartment/mc2"});
   d.go({"compartment/zoom35"});
   at("zoom35");
+  d.back();
+  expectThat(d, d.scene() == "zoom34", "back from the peephole to the compartment");
   d.back();
 
   d.go({"main3"});

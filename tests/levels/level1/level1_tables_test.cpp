@@ -32,20 +32,42 @@ const std::multimap<std::string, std::string>& clipWays() {
   return ways;
 }
 
+// Every scene that leads to each scene, by its buttons and its clips.
+std::multimap<std::string, std::string> leadersOf() {
+  std::multimap<std::string, std::string> leaders;
+  for (const SceneSpec& s : level1::sceneTable())
+    for (const auto& nav : s.nav) leaders.emplace(routed(nav.name), s.label);
+  for (const auto& [from, to] : clipWays()) leaders.emplace(to, from);
+  return leaders;
+}
+
 TEST(Level1Scenes, FrameMapAndBackTargets) {
   const auto& table = level1::sceneTable();
   EXPECT_EQ(table.size(), 3u + 42u + 8u);
+  const auto leaders = leadersOf();
   std::set<int> frames;
   for (const SceneSpec& s : table) {
     int f = level1::sceneFrame(s.label);
     EXPECT_TRUE(frames.insert(f).second) << s.label;
-    if (s.label.rfind("zoom", 0) == 0) {
-      int n = std::stoi(s.label.substr(4));
-      EXPECT_EQ(f, n + 26);
-      std::string back = n <= 29 ? "main1" : (n <= 38 || n == 42) ? "main2" : "main3";
-      EXPECT_EQ(s.back, back) << s.label;
+    if (s.label.rfind("zoom", 0) != 0) continue;
+    EXPECT_EQ(f, std::stoi(s.label.substr(4)) + 26);
+    // Back leads one step up: to the room the close-up stands in, else to
+    // the close-up it is opened from.
+    std::set<std::string> up, rooms;
+    auto [first, last] = leaders.equal_range(s.label);
+    for (auto it = first; it != last; ++it) {
+      up.insert(it->second);
+      if (it->second.rfind("main", 0) == 0) rooms.insert(it->second);
     }
+    if (!rooms.empty())
+      EXPECT_TRUE(rooms.count(s.back)) << s.label << " back to " << s.back;
+    else
+      EXPECT_TRUE(up.count(s.back)) << s.label << " back to " << s.back;
   }
+  EXPECT_EQ(level1::findScene("zoom8")->back, "zoom1");
+  EXPECT_EQ(level1::findScene("zoom22")->back, "zoom13");
+  EXPECT_EQ(level1::findScene("zoom28")->back, "zoom26");
+  EXPECT_EQ(level1::findScene("zoom34")->back, "main2");
   EXPECT_EQ(level1::sceneFrame("main1"), 23);
   EXPECT_EQ(level1::sceneFrame("iner8"), 77);
 }

@@ -70,7 +70,7 @@ void Level41Test::reload() {
 }
 
 void Level41Test::newGame() {
-  tap("playbtn");
+  tap("btnPlay");
   ASSERT_EQ(scene(), "inst");
   wait(1000);  // the back button stands still by then
   tap("backbtn");
@@ -78,8 +78,8 @@ void Level41Test::newGame() {
 }
 
 void Level41Test::continueGame() {
-  ASSERT_TRUE(shown("continuebtn"));
-  tap("continuebtn");
+  ASSERT_TRUE(shown("btnContinue"));
+  tap("btnContinue");
 }
 
 engine::DisplayObject* Level41Test::find(const std::string& path) const {
@@ -105,7 +105,19 @@ void Level41Test::tap(const std::string& path) {
   auto* o = find(path);
   ASSERT_NE(o, nullptr) << path << " in " << scene();
   ASSERT_TRUE(o->effectivelyVisible()) << path << " in " << scene();
-  tapAt(o->stageBounds().center());
+  // Where the pointer reaches it: a point of its bounds not covered by
+  // anything else, as a player's tap.
+  auto reaches = [o](engine::DisplayObject* hit) {
+    for (engine::DisplayObject* h = hit; h; h = h->parent())
+      if (h == o) return true;
+    return false;
+  };
+  engine::Rect b = o->stageBounds();
+  engine::Point at = b.center();
+  for (int i = 0; i < 49 && !reaches(engine.hitTest(at)); ++i)
+    at = {b.x + b.w * (i % 7 + 1) / 8, b.y + b.h * (i / 7 + 1) / 8};
+  ASSERT_TRUE(reaches(engine.hitTest(at))) << path << " in " << scene() << " is covered";
+  tapAt(at);
 }
 
 void Level41Test::tapTimes(const std::string& path, int times) {

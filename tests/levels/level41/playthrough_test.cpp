@@ -141,7 +141,7 @@ void playRoom2(Level41Test& t) {
   t.enter("zoom20");
   t.dial("m2zoom20", {9, 4, 7, 5});
   t.wait(1000);
-  t.take("m2zoom20/obj1");
+  t.take("m2zoom20/m2zoom20a/obj1");
   t.back();
   t.enter("zoom21");
   t.take("m2zoom21");
@@ -181,7 +181,7 @@ void playRoom2(Level41Test& t) {
   t.enter("zoom25");
   t.dial("m2zoom25", {2, 3, 1, 5, 4});
   t.wait(1000);
-  t.take("m2zoom25/obj1");
+  t.take("m2zoom25/m2zoom25a/obj1");
   EXPECT_TRUE(t.flag("circle_taken"));
   t.back();
 
@@ -273,7 +273,7 @@ TEST_F(Level41Test, NewGameToTheCompletionScreenWithTheScore) {
   // Back on the start screen a new game is offered, without continue.
   tap("playagnbtn");
   EXPECT_EQ(scene(), "start");
-  EXPECT_FALSE(shown("continuebtn"));
+  EXPECT_FALSE(shown("btnContinue"));
 }
 
 }  // namespace

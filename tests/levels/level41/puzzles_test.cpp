@@ -5,7 +5,7 @@ namespace {
 
 TEST_F(Level41Test, BackButtonOfTheInstructionsWaitsForItsAnimation) {
   load();
-  tap("playbtn");
+  tap("btnPlay");
   ASSERT_EQ(scene(), "inst");
   screenshot("inst");
   auto* back = find("backbtn");
