@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,7 @@ class LevelDriver {
   }
 
   contract::LevelControllerContract& gm() { return *gm_; }
+  const std::string& language() const { return language_; }
   std::string scene() const { return gm_->currentLabel(); }
   amf3::Value state(const std::string& name) const { return gm_->stateValue(name); }
   bool flag(const std::string& name) const {
@@ -91,11 +93,27 @@ class LevelDriver {
   void tap(const std::string& path) {
     engine::DisplayObject* o = screenObject(path);
     if (!o) fail("nothing named " + path);
-    engine::Point p = reachablePoint(*o, path);
+    tapObject(*o, path);
+  }
+  void tapObject(engine::DisplayObject& o, const std::string& what) {
+    engine::Point p = reachablePoint(o, what);
     engine_.pointerMove(p);
     engine_.pointerDown(p);
     engine_.pointerUp(p);
     wait(50);
+  }
+  // A point where the pointer reaches a shown object, if there is one.
+  std::optional<engine::Point> pointOn(const engine::DisplayObject& o) const {
+    if (!o.effectivelyVisible()) return std::nullopt;
+    engine::Rect b = o.stageBounds();
+    engine::Point c = b.center();
+    if (reaches(engine_.hitTest(c), o)) return c;
+    for (int gy = 1; gy < 8; ++gy)
+      for (int gx = 1; gx < 8; ++gx) {
+        engine::Point p{b.x + b.w * gx / 8, b.y + b.h * gy / 8};
+        if (reaches(engine_.hitTest(p), o)) return p;
+      }
+    return std::nullopt;
   }
   void tapTimes(const std::string& path, int times) {
     for (int i = 0; i < times; ++i) tap(path);
@@ -147,14 +165,8 @@ class LevelDriver {
 
   engine::Point reachablePoint(engine::DisplayObject& o, const std::string& what) {
     if (!o.effectivelyVisible()) fail(what + " is not shown");
-    engine::Rect b = o.stageBounds();
-    engine::Point c = b.center();
-    if (reaches(engine_.hitTest(c), o)) return c;
-    for (int gy = 1; gy < 8; ++gy)
-      for (int gx = 1; gx < 8; ++gx) {
-        engine::Point p{b.x + b.w * gx / 8, b.y + b.h * gy / 8};
-        if (reaches(engine_.hitTest(p), o)) return p;
-      }
+    if (std::optional<engine::Point> p = pointOn(o)) return *p;
+    engine::Point c = o.stageBounds().center();
     engine::DisplayObject* top = engine_.hitTest(c);
     fail(what + " cannot be reached by the pointer at " + std::to_string(c.x) + "," +
          std::to_string(c.y) + ": " + (top ? top->name() : std::string("nothing")) + " is there");
@@ -168,7 +180,9 @@ class LevelDriver {
     auto it = std::find(inv.begin(), inv.end(), picture);
     if (it == inv.end()) fail(numbered("item ", picture) + " is not in the inventory");
     int n = static_cast<int>(it - inv.begin()) + 1;
-    engine::DisplayObject* s = gm_->findDescendant(numbered("i", n));
+    // The inventory's own slot: a scene may name its parts i1, i2 ... too.
+    engine::DisplayObject* panel = gm_->findDescendant("mcContent");
+    engine::DisplayObject* s = panel ? panel->findDescendant(numbered("i", n)) : nullptr;
     if (!s) fail(numbered("no slot i", n));
     for (int attempt = 0; attempt < 40 && !inView(*s); ++attempt) scrollTowards(*s);
     if (!inView(*s)) fail(numbered("slot i", n) + " cannot be scrolled into view");

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "levels/level41/level41_definition.h"
+#include "tests/levels/level41/level41_fixture.h"
+#include "tests/levels/support/level_module.h"
+#include "tests/levels/support/scene_walk.h"
+
+namespace level41_test {
+namespace {
+
+TEST(Level41Walk, EverySceneIsReachedFromTheFirstRoomAndLeadsBackToIt) {
+  level_test::Module module(QUARROWIN_LEVEL41_MODULE);
+  RecordingAudio audio;
+  engine::Engine engine;
+  engine.setAudio(&audio);
+  FakeHost host;
+  level_test::LevelDriver d(module, engine, host);
+  const auto& def = *level41::definition();
+  level_test::SceneWalk walk(d, host, level_test::planOf(def));
+  std::vector<level_test::Way> ways;
+  std::vector<std::string> faults;
+  try {
+    // The diamond in the exit door ends the level: it stays off in the
+    // opened state.
+    faults = level_test::graphFaults(walk, level_test::walkStates(def, {"i7_hit"}),
+                                     level_test::sceneLabels(def), "main1", &ways);
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  // Every close-up stands in its room and leads back to it.
+  for (int n = 1; n <= 33; ++n) {
+    std::string label = level_runtime::numbered("zoom", n);
+    EXPECT_EQ(level_test::backOf(ways, label), n <= 18 ? "main1" : "main2") << label;
+  }
+}
+
+}  // namespace
+}  // namespace level41_test

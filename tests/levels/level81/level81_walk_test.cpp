@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "levels/level81/level81_definition.h"
+#include "tests/levels/level81/level81_driver.h"
+#include "tests/levels/support/scene_walk.h"
+
+namespace level81_test {
+namespace {
+
+TEST(Level81Walk, EverySceneIsReachedFromTheFirstWallAndLeadsBackToIt) {
+  Module module(QUARROWIN_LEVEL81_MODULE);
+  RecordingAudio audio;
+  engine::Engine engine;
+  engine.setAudio(&audio);
+  FakeHost host;
+  Driver d(module, engine, host);
+  const auto& def = *level81::definition();
+  level_test::SceneWalk walk(d, host, level_test::planOf(def));
+  std::vector<level_test::Way> ways;
+  std::vector<std::string> faults;
+  try {
+    // The last key in the exit door ends the level: it stays off in the
+    // opened state.
+    faults = level_test::graphFaults(walk, level_test::walkStates(def, {"finalkey_hitted"}),
+                                     level_test::sceneLabels(def), "main1", &ways);
+  } catch (const std::exception& e) {
+    FAIL() << e.what();
+  }
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  // The card inside the cupboard of zoom24 is a close-up inside a close-up:
+  // back leads to the cupboard.
+  EXPECT_EQ(level_test::backOf(ways, "zoom25"), "zoom24");
+  EXPECT_EQ(level_test::backOf(ways, "zoom24"), "main1");
+}
+
+}  // namespace
+}  // namespace level81_test
