@@ -105,6 +105,14 @@ void text(Canvas& c, const std::string& s, const Rect& box, double size, const C
   c.drawText(s, style, box);
 }
 
+void spotMark(Canvas& c, const Rect& r) {
+  outline(c, {r.x + 2, r.y + 2, r.w - 4, r.h - 4}, rgb(0xfff4c0, 0.35), 2, 10);
+  Point m{r.right() - 14, r.y + 14};
+  disc(c, m, 11, rgb(0x2b1d0e, 0.55));
+  ring(c, {m.x - 2, m.y - 2}, 5.5, rgb(0xfff4c0), 2.2);
+  line(c, {m.x + 2, m.y + 2}, {m.x + 7, m.y + 7}, rgb(0xfff4c0), 2.6);
+}
+
 }  // namespace level_runtime::kit
 
 namespace level_runtime {

@@ -53,6 +53,10 @@ void glow(Canvas& c, Point centre, double r, const Color& color);
 // A soft shadow under an object, as wide as the box.
 void shadow(Canvas& c, const Rect& r, double alpha = 0.3);
 
+// A spot of a room that can be tapped: a faint frame with a magnifier in its
+// corner.
+void spotMark(Canvas& c, const Rect& r);
+
 // Bold centred text in a box.
 void text(Canvas& c, const std::string& s, const Rect& box, double size, const Color& color,
           bool bold = true);

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "level_runtime/level_controller.h"
 #include "level_runtime/level_math.h"
 #include "level_runtime/screen_art.h"
+#include "level_runtime/text_util.h"
 
 namespace level_runtime {
 
@@ -38,6 +41,39 @@ void LevelController::placeCompletion() {
   place("MainMeneumc", f, f, [this] {
     return makeTextButton("cong_menu", language(), {80, 690, 320, 64}, palette::red);
   });
+  // The further rate buttons and the link button, in a row under the panel
+  // that the host lays over the screen.
+  const InterfaceButtons& want = def_->interfaceButtons;
+  const int extras = std::max(want.rate - 1, 0) + (want.link ? 1 : 0);
+  const double w = 150, gap = 16;
+  double x = 240 - (extras * w + (extras - 1) * gap) / 2;
+  auto next = [&x, w, gap] {
+    engine::Rect r{x, 524, w, 56};
+    x += w + gap;
+    return r;
+  };
+  for (int i = 2; i <= want.rate; ++i) {
+    engine::Rect r = next();
+    place(numbered("rateButton", i), f, f, [this, r] { return rateButton(r, 20); });
+  }
+  if (want.link) {
+    engine::Rect r = next();
+    place("linkButton", f, f, [this, r] {
+      auto b = makeTextButton("btn_link", language(), r, palette::blue);
+      b->style().size = 20;
+      b->on(engine::EventType::Click, "linkfun", [this](engine::Event&) {
+        if (engine::Engine::exists()) engine::Engine::current().openLink(def_->linkUrl);
+      });
+      return b;
+    });
+  }
+}
+
+engine::DisplayObjectPtr LevelController::rateButton(const engine::Rect& r, double textSize) {
+  auto b = makeTextButton("btn_rate", language(), r, palette::gold);
+  b->style().size = textSize;
+  b->on(engine::EventType::Click, "rFun", [this](engine::Event&) { rFun(); });
+  return b;
 }
 
 void LevelController::congEntry() {

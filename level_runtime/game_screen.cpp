@@ -148,9 +148,11 @@ void LevelController::placeGameScreen(int from, int to) {
 }
 
 void LevelController::placeInterfaceBar(int from, int to) {
+  // One button of each kind; a level's further rate buttons and its link
+  // button stand on the completion screen.
   const InterfaceButtons& want = def_->interfaceButtons;
   int count = (want.language ? 1 : 0) + (want.walkthrough ? 1 : 0) + (want.share ? 1 : 0) +
-              want.rate + (want.mainMenu ? 1 : 0) + (want.link ? 1 : 0);
+              (want.rate > 0 ? 1 : 0) + (want.mainMenu ? 1 : 0);
   if (count == 0) return;
   double width = 480.0 / count;
   int slot = 0;
@@ -202,34 +204,9 @@ void LevelController::placeInterfaceBar(int from, int to) {
       return b;
     });
   }
-  for (int i = 0; i < want.rate; ++i) {
+  if (want.rate > 0) {
     Rect r = box();
-    place(i == 0 ? "rateButton" : numbered("rateButton", i + 1), from, to, [this, r] {
-      auto b = makeTextButton("btn_rate", language(), r, palette::gold);
-      b->style().size = 15;
-      b->on(engine::EventType::Click, "rFun", [this](engine::Event&) { rFun(); });
-      return b;
-    });
-  }
-  if (want.link) {
-    Rect r = box();
-    place("linkButton", from, to, [this, r] {
-      auto b = makeIconButton(r, [r](Canvas& c) {
-        engine::art::glossyButton(c, r, palette::blue);
-        // Two chain links: a web link.
-        double s = std::min(r.w, r.h) * 0.22;
-        engine::Point m = r.center();
-        for (int side : {-1, 1}) {
-          c.beginPath();
-          c.roundedRect({m.x - s * 1.6 + side * s * 0.7, m.y - s * 0.6, s * 1.9, s * 1.2}, s * 0.6);
-          c.stroke(palette::white, 3);
-        }
-      });
-      b->on(engine::EventType::Click, "linkfun", [this](engine::Event&) {
-        if (engine::Engine::exists()) engine::Engine::current().openLink(def_->linkUrl);
-      });
-      return b;
-    });
+    place("rateButton", from, to, [this, r] { return rateButton(r, 15); });
   }
   if (want.mainMenu)
     place("mainMenuPanel", from, to, holder("btn_menu", box(), palette::red, "MainMeneumc", [this] {

@@ -153,6 +153,8 @@ class LevelController : public contract::LevelControllerContract, public LevelSe
   void placeGameScreen(int from, int to);
   void placeInterfaceBar(int from, int to);
   void placeCompletion();
+  // A rate button: a tap opens the store's rating page through the host.
+  engine::DisplayObjectPtr rateButton(const engine::Rect& box, double textSize);
   void placePauseOverlay(int to);
   engine::DisplayObjectPtr makeInventoryPanel();
 

@@ -11,9 +11,6 @@ namespace level1::art {
 
 using Painter = engine::Clip::Painter;
 
-// A tappable area: a soft outline and a magnifier badge in its corner.
-void navArea(engine::Canvas& c, const engine::Rect& r);
-
 // Code wheels: frame N shows the number N on a drum; the rim colour may come
 // from the wheel's name (n1, n2, ...).
 Painter wheel(double w, double h, bool coloured);

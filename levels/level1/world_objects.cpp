@@ -145,7 +145,7 @@ Ptr flagShown(Services& s, level_runtime::FlagCondition when, bool clickable, Re
 }
 
 engine::Clip::Painter navPainter(Rect area) {
-  return [area](engine::Canvas& c, const engine::Clip&) { art::navArea(c, area); };
+  return [area](engine::Canvas& c, const engine::Clip&) { level_runtime::kit::spotMark(c, area); };
 }
 
 }  // namespace
@@ -192,8 +192,8 @@ Ptr pickup(Services& s, int picture, double size) {
 }
 
 Ptr navArea(const Rect& area) {
-  auto shape =
-      engine::make<engine::Shape>(area, [area](engine::Canvas& c) { art::navArea(c, area); });
+  auto shape = engine::make<engine::Shape>(
+      area, [area](engine::Canvas& c) { level_runtime::kit::spotMark(c, area); });
   shape->handCursor = true;
   return shape;
 }
@@ -242,7 +242,7 @@ Ptr latchBoxButton(Services& s) {
     kit::wood(c, {area.x + 6, area.y + 26, area.w - 12, 24}, kit::rgb(0x8a5a2b), 6);
     for (int i = 0; i < 3; ++i)
       kit::fill(c, {area.x + 80, area.y + 60 + i * 18.0, 60, 10}, kit::rgb(0xc8ccd2), 3);
-    art::navArea(c, area);
+    level_runtime::kit::spotMark(c, area);
   });
 }
 
@@ -501,7 +501,7 @@ Ptr coinCompartment(Services& s) {
                          kit::disc(c, peephole.center(), 30, kit::rgb(0x0a0806));
                          kit::ring(c, peephole.center(), 30, kit::rgb(0xd8a83a), 5);
                          kit::glow(c, peephole.center(), 22, kit::rgb(0xfff8d8, 0.7));
-                         art::navArea(c, peephole);
+                         level_runtime::kit::spotMark(c, peephole);
                        });
                    shape->handCursor = true;
                    return shape;
@@ -563,7 +563,7 @@ Ptr scalePan(Services& s, bool second) {
                      kit::metal(c, {drawer.x + 6, drawer.y + 8, drawer.w - 12, drawer.h - 12},
                                 kit::rgb(0x8a6a3a), 6);
                      kit::fill(c, {drawer.x + 30, drawer.y + 14, 28, 6}, kit::rgb(0x0a0806), 2);
-                     art::navArea(c, drawer);
+                     level_runtime::kit::spotMark(c, drawer);
                    });
                    shape->handCursor = true;
                    return shape;
@@ -599,7 +599,7 @@ Ptr winchHatchButton(Services& s) {
                            {area.center().x + std::cos(a) * 20, area.center().y + std::sin(a) * 20},
                            kit::rgb(0x3a3a40), 3);
                      }
-                     art::navArea(c, area);
+                     level_runtime::kit::spotMark(c, area);
                    });
 }
 

@@ -4,6 +4,7 @@
 #include "level_runtime/text_util.h"
 #include "levels/level41/item_art.h"
 #include "levels/level41/level41_sounds.h"
+#include "levels/level41/level41_strings.h"
 #include "levels/level41/puzzle_fields.h"
 #include "levels/level41/scenes.h"
 
@@ -165,7 +166,7 @@ void applySettings(level_runtime::LevelDefinition& d) {
 level_runtime::LevelDefinition makeDefinition() {
   level_runtime::LevelDefinition d;
   applySettings(d);
-
+  d.title = &text("level_title");
   d.state = stateSchema();
   d.scenes = sceneDefinitions();
   d.drawItem = drawItem;

@@ -407,6 +407,28 @@ constexpr engine::TextRow kTexts[] = {
         /* Chinesetraditional */ "符號底座顯示：1 2 4 3。",
         /* dutch              */ "De symboolsokkel toonde: 1 2 4 3.",
     }},
+    {"level_title", {
+        /* english            */ "The Torchlit Cellar",
+        /* arabic             */ "القبو المضاء بالمشاعل",
+        /* danish             */ "Fakkelkælderen",
+        /* french             */ "La cave aux flambeaux",
+        /* german             */ "Der Fackelkeller",
+        /* greek              */ "Το κελάρι με τους πυρσούς",
+        /* italian            */ "La cantina delle torce",
+        /* japanese           */ "松明の地下室",
+        /* korean             */ "횃불 지하실",
+        /* malay              */ "Bilik Bawah Tanah Bersuluh",
+        /* polish             */ "Piwnica pochodni",
+        /* portuguese         */ "O porão das tochas",
+        /* russian            */ "Подвал с факелами",
+        /* spanish            */ "El sótano de las antorchas",
+        /* swedish            */ "Fackelkällaren",
+        /* turkish            */ "Meşaleli Mahzen",
+        /* vietnamese         */ "Căn hầm ánh đuốc",
+        /* Chinesesimplified  */ "火炬地窖",
+        /* Chinesetraditional */ "火炬地窖",
+        /* dutch              */ "De fakkelkelder",
+    }},
 };
 // clang-format on
 

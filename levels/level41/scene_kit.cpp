@@ -40,8 +40,8 @@ Ptr navArea(Rect area, bool framed) {
 Ptr hintIcon(const std::string& textKey, const std::string& language) {
   static const level_runtime::HintLook look = [] {
     level_runtime::HintLook l;
-    l.icon = {4, 4, 46, 46};
-    l.panel = {8, 54, 316, 140};
+    l.icon = {10, 552, 46, 46};
+    l.panel = {8, 458, 316, 90};
     l.openArt = [icon = l.icon, panel = l.panel](engine::Canvas& c) {
       engine::art::roundedPanel(c, panel, engine::art::palette::paper, engine::art::palette::wood,
                                 14);

@@ -16,8 +16,10 @@ using level_runtime::LevelController;
 // 332 x 610, whose origin lies at (0, 110) on the stage.
 inline constexpr double kSceneW = 332;
 inline constexpr double kSceneH = 610;
-// Where a close-up puts its device.
-inline constexpr engine::Point kDeviceAt{16, 66};
+// Where a close-up puts its device: high in the scene, so that the band
+// between the device and the back button takes the open hint without
+// covering the device it explains.
+inline constexpr engine::Point kDeviceAt{16, 10};
 
 // The scene's content clip, with its background painter.
 std::shared_ptr<engine::Clip> sceneClip(std::function<void(engine::Canvas&)> background);

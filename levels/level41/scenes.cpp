@@ -14,6 +14,7 @@
 #include "levels/level41/clues.h"
 #include "levels/level41/devices.h"
 #include "levels/level41/level41_strings.h"
+#include "levels/level41/rooms.h"
 #include "levels/level41/scene_kit.h"
 
 namespace level41 {
@@ -362,117 +363,6 @@ SceneDef innerScene(const std::string& label, const std::string& clip, void (*pa
   return d;
 }
 
-// ---- Room overviews ----------------------------------------------------------------
-
-struct Spot {
-  std::string label;  // the close-up it leads to
-  engine::Rect cell;
-};
-
-std::vector<Spot> spots(int first, int last, int columns, double top) {
-  std::vector<Spot> out;
-  const double w = 78, h = 104, gap = 2;
-  for (int n = first; n <= last; ++n) {
-    int i = n - first;
-    out.push_back({level_runtime::numbered("zoom", n),
-                   {6.0 + (i % columns) * (w + gap), top + (i / columns) * (h + gap), w, h}});
-  }
-  return out;
-}
-
-void alcove(Canvas& c, const engine::Rect& r) {
-  fill(c, {r.x + 2, r.y + 2, r.w - 4, r.h - 4}, rgb(0x140e0a), 10);
-  outline(c, {r.x + 2, r.y + 2, r.w - 4, r.h - 4}, rgb(0x9a8a72), 3, 10);
-}
-
-// The miniature of a close-up, from the same device and backdrop.
-void addMiniature(engine::Clip& scene, const std::shared_ptr<MiniatureServices>& services,
-                  const Spot& spot, LevelController& gm) {
-  const CloseUp* row = closeUp(spot.label);
-  if (!row) return;
-  const double scale = std::min((spot.cell.w - 10) / 300, (spot.cell.h - 10) / 440);
-  const engine::Point at{spot.cell.x + (spot.cell.w - 300 * scale) / 2,
-                         spot.cell.y + (spot.cell.h - 440 * scale) / 2};
-  if (row->backdrop) {
-    auto back = engine::make<engine::Shape>(spot.cell, [row, at, scale](Canvas& c) {
-      c.save();
-      c.translate(at.x, at.y);
-      c.scale(scale, scale);
-      row->backdrop(c);
-      c.restore();
-    });
-    back->mouseEnabled = false;
-    scene.addChild(back);
-  }
-  DeviceFactory make = row->world.empty() ? DeviceFactory{} : row->world.front().make;
-  if (spot.label == "zoom18")
-    make = [](Services& s) { return devices::roomDoor(s, true); };
-  else if (spot.label == "zoom33")
-    make = [](Services&) { return devices::exitDoorMiniature(); };
-  if (make) scene.addChild(miniature(services, make, at, scale));
-  (void)gm;
-}
-
-SceneDef overview(const std::string& label, int first, int last) {
-  SceneDef d;
-  d.label = label;
-  d.frame = sceneFrame(label);
-  d.kind = SceneKind::Room;
-  const bool second = label == "main2";
-  d.content = [first, last, second](LevelController& gm) -> Ptr {
-    std::vector<Spot> cells = spots(first, last, 4, 30);
-    auto scene = sceneClip([cells, second](Canvas& c) {
-      const double wall = second ? 462 : 566;
-      stoneWall(c, {0, 0, kSceneW, wall}, second ? rgb(0x5a5e66) : rgb(0x6e6254));
-      vgrad(c, {0, wall, kSceneW, kSceneH - wall}, rgb(0x5a4430), rgb(0x2a1e14));
-      for (const Spot& s : cells) alcove(c, s.cell);
-    });
-    auto services = std::make_shared<MiniatureServices>(gm);
-    for (const Spot& s : cells) addMiniature(*scene, services, s, gm);
-    for (const Spot& s : cells) addNamed(*scene, s.label, navArea(s.cell));
-    if (second) {
-      // The way back to the first room.
-      const engine::Rect box{8, 470, 150, 64};
-      auto back = engine::make<engine::Shape>(box, [box](Canvas& c) {
-        planks(c, box, rgb(0x7a4a22), 10);
-        engine::art::arrow(c, {box.x + 10, box.y + 12, 40, 40}, 3, rgb(0xf6ead0));
-        text(c, "1", {box.x + 60, box.y + 6, 80, 52}, 34, rgb(0xf6ead0));
-      });
-      back->handCursor = true;
-      addNamed(*scene, "main1", back);
-    }
-    return scene;
-  };
-  if (!second) {
-    d.onEnter = [](LevelController& gm) {
-      if (gm.flag("num2_Corrected"))
-        gm.visiblefalse(5);
-      else
-        gm.visibletrue(5);
-    };
-  } else {
-    d.onEnter = [](LevelController& gm) {
-      if (!gm.flag("i7_hit")) return;
-      // The end: the exit door opens, and the completion screen follows.
-      gm.playsound("dooropen");
-      if (auto* door = dynamic_cast<engine::Clip*>(gm.sceneObject("m2zoom33")))
-        door->gotoAndPlay("s2");
-      gm.enablefalse();
-      if (!engine::Engine::exists()) return;
-      std::weak_ptr<engine::DisplayObject> weak = gm.ptr();
-      LevelController* self = &gm;
-      engine::Engine::current().timers().setTimeout(2000, [weak, self] {
-        if (weak.expired() || self->currentLabel() != "main2") return;
-        self->enabletrue();
-        self->removel();
-        if (self->sharedobj.clear) self->sharedobj.clear();
-        self->showScene("cong");
-      });
-    };
-  }
-  return d;
-}
-
 }  // namespace
 
 int sceneFrame(const std::string& label) {
@@ -480,10 +370,13 @@ int sceneFrame(const std::string& label) {
   return kFrames.frameOf(label);
 }
 
+DeviceFactory closeUpDevice(const std::string& label) {
+  const CloseUp* row = closeUp(label);
+  return row && !row->world.empty() ? row->world.front().make : DeviceFactory{};
+}
+
 std::vector<SceneDef> sceneDefinitions() {
-  std::vector<SceneDef> defs;
-  defs.push_back(overview("main1", 1, 18));
-  defs.push_back(overview("main2", 19, 33));
+  std::vector<SceneDef> defs = roomScenes();
   for (const CloseUp& c : closeUps()) defs.push_back(closeUpScene(c));
   defs.push_back(innerScene("iner1", "iner1mc1", clues::tallies, "Clue9_Saw"));
   defs.push_back(innerScene("iner2", "iner2mc1", clues::bellTune, "Clue10_Saw"));

@@ -4,6 +4,7 @@
 #include "levels/level81/item_art.h"
 #include "levels/level81/item_table.h"
 #include "levels/level81/level81_sounds.h"
+#include "levels/level81/level81_strings.h"
 #include "levels/level81/scene_table.h"
 
 namespace level81 {
@@ -27,6 +28,7 @@ void applySettings(level_runtime::LevelDefinition& d) {
 level_runtime::LevelDefinition makeDefinition() {
   level_runtime::LevelDefinition d;
   applySettings(d);
+  d.title = &text("level_title");
   d.state = data81Schema();
   d.itemNames = strInventoryObject();
   d.drawItem = drawItem;

@@ -407,6 +407,28 @@ constexpr level_runtime::TextRow kTexts[] = {
         /* Chinesetraditional */ "把每支鉛筆放到這裡：它需要同顏色的削鉛筆機。",
         /* dutch              */ "Laat elk potlood hier los: het heeft de slijper in zijn eigen kleur nodig.",
     }},
+    {"level_title", {
+        /* english            */ "The Four Walls",
+        /* arabic             */ "الجدران الأربعة",
+        /* danish             */ "De fire vægge",
+        /* french             */ "Les quatre murs",
+        /* german             */ "Die vier Wände",
+        /* greek              */ "Οι τέσσερις τοίχοι",
+        /* italian            */ "Le quattro mura",
+        /* japanese           */ "四つの壁",
+        /* korean             */ "네 개의 벽",
+        /* malay              */ "Empat Dinding",
+        /* polish             */ "Cztery ściany",
+        /* portuguese         */ "As quatro paredes",
+        /* russian            */ "Четыре стены",
+        /* spanish            */ "Las cuatro paredes",
+        /* swedish            */ "De fyra väggarna",
+        /* turkish            */ "Dört Duvar",
+        /* vietnamese         */ "Bốn bức tường",
+        /* Chinesesimplified  */ "四面墙",
+        /* Chinesetraditional */ "四面牆",
+        /* dutch              */ "De vier muren",
+    }},
 };
 // clang-format on
 

@@ -30,6 +30,7 @@ class Module {
 struct ModuleCase {
   const char* path;
   int number;
+  const char* playButton = "playbtn";
 };
 
 class ModuleLoadTest : public ::testing::TestWithParam<ModuleCase> {};
@@ -64,7 +65,7 @@ TEST_P(ModuleLoadTest, RootPlaysThroughStartInstructionsAndRoom) {
       engine.pointerDown(at);
       engine.pointerUp(at);
     };
-    tap("playbtn");
+    tap(c.playButton);
     EXPECT_EQ(gm->currentLabel(), "inst");
     EXPECT_EQ(host.count("storeData1"), 1);
     engine.advanceBy(1000);  // a back button that animates in stands still by then
@@ -82,7 +83,7 @@ TEST_P(ModuleLoadTest, RootPlaysThroughStartInstructionsAndRoom) {
 std::vector<ModuleCase> builtModules() {
   std::vector<ModuleCase> out{{QUARROWIN_TEST_LEVEL_MODULE, 7}};
 #ifdef QUARROWIN_LEVEL41_MODULE
-  out.push_back({QUARROWIN_LEVEL41_MODULE, 41});
+  out.push_back({QUARROWIN_LEVEL41_MODULE, 41, "btnPlay"});
 #endif
 #ifdef QUARROWIN_LEVEL81_MODULE
   out.push_back({QUARROWIN_LEVEL81_MODULE, 81});

@@ -261,17 +261,103 @@ TEST_F(Level41Test, InterfaceButtonsReachTheHostAndTheMakersPage) {
     return true;
   });
   load();
-  tap("linkButton");
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+  // The bar holds one button of each kind.
+  EXPECT_EQ(find("rateButton2"), nullptr);
+  EXPECT_EQ(find("linkButton"), nullptr);
   tap("rateButton");
-  tap("rateButton2");
-  EXPECT_EQ(host.count("rFun"), 2);
+  EXPECT_EQ(host.count("rFun"), 1);
   tap("mcc");
   EXPECT_EQ(host.count("walkthroughFun 41"), 1);
   tap("lan_btn");
   EXPECT_EQ(host.count("main_langfun"), 1);
+  // The second rate button and the link to the maker's page stand on the
+  // completion screen: a game left with the diamond in the exit door ends
+  // when it is continued.
+  auto record = amf3::makeObject();
+  record->set("saved", "saved");
+  record->set("labelname", "main2");
+  record->set("i7_hit", true);
+  host.Game[41] = record;
+  load();
+  continueGame();
+  wait(2100);
+  ASSERT_EQ(scene(), "cong");
+  tap("linkButton");
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+  tap("rateButton2");
+  EXPECT_EQ(host.count("rFun"), 2);
   engine.setLinkOpener(nullptr);
+}
+
+}  // namespace
+}  // namespace level41_test
+
+namespace level41_test {
+namespace {
+
+// An open hint's panel lies clear of the parts of the device it explains:
+// the wheels of a lock, the tiles, buttons, bells, sockets and holders.
+TEST_F(Level41Test, OpenHintsStandClearOfWhatTheyExplain) {
+  struct Row {
+    const char* scene;
+    int hint;
+    std::vector<std::string> parts;
+  };
+  auto wheels = [](const std::string& lock, int count) {
+    std::vector<std::string> paths;
+    for (int n = 1; n <= count; ++n) paths.push_back(lock + "/n" + std::to_string(n));
+    return paths;
+  };
+  const Row rows[] = {
+      {"zoom3", 15, wheels("m1zoom3", 4)},
+      {"zoom4", 1, {"m1zoom4"}},
+      {"zoom5", 2, wheels("m1zoom5", 4)},
+      {"zoom7", 3, wheels("m1zoom6", 4)},
+      {"zoom9", 4, {"m1zoom9/i1", "m1zoom9/i5", "m1zoom9/i9"}},
+      {"zoom10", 5, {"m1zoom8/m1zoom8a", "m1zoom8/m1zoom8d"}},
+      {"zoom11", 6, wheels("m1zoom11", 4)},
+      {"zoom14", 7, wheels("m1zoom14", 4)},
+      {"zoom16", 16, wheels("m1zoom16", 6)},
+      {"zoom17", 8, wheels("m1zoom17", 4)},
+      {"zoom20", 9, wheels("m2zoom20", 4)},
+      {"zoom23", 10, {"m2zoom23/m2zoom23a", "m2zoom23/m2zoom23b"}},
+      {"zoom24",
+       15,
+       {"m2zoom24/m2zoom24A", "m2zoom24/m2zoom24B", "m2zoom24/m2zoom24C", "m2zoom24/m2zoom24D"}},
+      {"zoom25", 11, wheels("m2zoom25", 5)},
+      {"zoom27", 12, {"m2zoom27/m1", "m2zoom27/m2", "m2zoom27/m3", "m2zoom27/m4"}},
+      {"zoom29", 13, {"m2zoom29/m2zoom29a", "m2zoom29/m2zoom29b"}},
+      {"zoom30", 14, wheels("m2zoom30", 4)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.scene);
+    // Every clue seen, nothing solved: each hint shows.
+    auto record = amf3::makeObject();
+    record->set("saved", "saved");
+    record->set("labelname", row.scene);
+    for (const char* gate :
+         {"button_clicked", "Clue1_Saw", "Clue2_Saw", "Clue4_Saw", "Clue5_Saw", "Clue6_Saw",
+          "Clue7_Saw", "Clue8_Saw", "Clue9_Saw", "Clue10_Saw", "Clue11_Saw", "num13_Corrected"})
+      record->set(gate, true);
+    // The charge meter's own hint shows only until the meter is full.
+    if (std::string(row.scene) == "zoom24") record->set("num13_Corrected", false);
+    host.Game[41] = record;
+    host.totalCoins = 100;
+    load();
+    continueGame();
+    ASSERT_EQ(scene(), row.scene);
+    const std::string hint = "hint" + std::to_string(row.hint);
+    tap(hint);
+    ASSERT_EQ(clip(hint)->currentFrame(), 2);
+    engine::Rect text = find(hint + "/hintText")->stageBounds();
+    engine::Rect panel{text.x - 8, text.y - 8, text.w + 16, text.h + 16};
+    for (const std::string& part : row.parts) {
+      auto* o = find(part);
+      ASSERT_NE(o, nullptr) << part;
+      EXPECT_FALSE(panel.intersects(o->stageBounds())) << part;
+    }
+  }
 }
 
 }  // namespace

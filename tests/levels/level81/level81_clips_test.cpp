@@ -177,3 +177,59 @@ TEST_F(Level81Test, LeavingWithinTheDelayLeavesTheOpenStateAndInputFree) {
 
 }  // namespace
 }  // namespace level81_test
+
+namespace level81_test {
+namespace {
+
+// An open hint's panel lies clear of the parts it explains: the wheels of a
+// lock, the tiles, the sockets, the oven's buttons.
+TEST_F(Level81Test, OpenHintsStandClearOfWhatTheyExplain) {
+  struct Row {
+    const char* scene;
+    int hint;
+    std::vector<std::string> parts;
+  };
+  auto wheels = [](int lock, int count) {
+    std::vector<std::string> paths;
+    for (int n = 1; n <= count; ++n) paths.push_back(numbered("lock", lock) + numbered("/N", n));
+    return paths;
+  };
+  const Row rows[] = {
+      {"zoom2", 5, wheels(1, 4)},
+      {"zoom7", 7, wheels(2, 4)},
+      {"zoom9", 8, wheels(3, 4)},
+      {"zoom11", 9, {"lock6/i1", "lock6/i2", "lock6/i3", "lock6/i4", "lock6/i5"}},
+      {"zoom13", 10, wheels(5, 4)},
+      {"zoom14", 11, wheels(4, 4)},
+      {"zoom18", 12, wheels(7, 4)},
+      {"zoom21", 15, wheels(8, 3)},
+      {"zoom23", 16, wheels(9, 1)},
+      {"zoom26", 17, wheels(10, 4)},
+      {"zoom4", 6, {"bmc/bhit"}},
+      {"zoom8", 4, {"bmc/bhit"}},
+      {"zoom19", 13, {"bmc/green1"}},
+      {"zoom20", 14, {"bmc/b1", "bmc/b2"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.scene);
+    // Every clue seen, nothing solved: each hint shows.
+    continueWith(savedGame(row.scene,
+                           {"clue_seen1", "clue_seen2", "clue_seen3", "clue_seen4", "clue_seen5",
+                            "clue_seen7", "clue_seen8", "clue_seen9", "clue_seen10"},
+                           {}));
+    ASSERT_EQ(driver->scene(), row.scene);
+    const std::string hint = numbered("hint", row.hint);
+    driver->tap(hint);
+    ASSERT_EQ(frameOf(hint), 2);
+    engine::Rect text = driver->sceneObject(hint + "/hintText")->stageBounds();
+    engine::Rect panel{text.x - 8, text.y - 8, text.w + 16, text.h + 16};
+    for (const std::string& part : row.parts) {
+      auto* o = driver->sceneObject(part);
+      ASSERT_NE(o, nullptr) << part;
+      EXPECT_FALSE(panel.intersects(o->stageBounds())) << part;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace level81_test
