@@ -18,20 +18,20 @@ struct RevealSecondStage {
 
 struct RevealMember {
   int totalFrames = 2;
-  FrameLabels labels;
+  FrameLabels labels = {};
   // All set: the clip shows its end state at its first frame. Empty: always.
-  std::vector<std::string> trigger;
+  std::vector<std::string> trigger = {};
   int endFrame = 0;  // end state of the first stage (0: last frame)
-  std::optional<RevealSecondStage> second;
+  std::optional<RevealSecondStage> second = {};
   // Members that start themselves play from startFrame when the trigger is set
   // and their done flag (if any) is not; with the done flag set too, they show
   // the end state.
   bool startsItself = false;
-  std::string doneFlag;
+  std::string doneFlag = {};
   int startFrame = 2;
-  std::vector<FrameStep> steps;
-  std::vector<PickupOffer> pickups;
-  std::vector<ChildPlacement> children;
+  std::vector<FrameStep> steps = {};
+  std::vector<PickupOffer> pickups = {};
+  std::vector<ChildPlacement> children = {};
   ClipArt art{{0, 0, 200, 200}, {}};
 };
 

@@ -134,15 +134,61 @@ void drawPencil(Canvas& c, const Rect& box, const Color& body, bool sharp) {
   c.restore();
 }
 
+void drawElephant(Canvas& c, const Rect& box) {
+  Unit u{box};
+  const Color bronze = rgb(0xa8743c);
+  const Color shade = darker(bronze, 0.35);
+  for (double x : {0.23, 0.44, 0.68, 0.85})
+    fill(c, u.r(x, 0.72, 0.11, 0.28),
+         Paint::linear(0, u.y(0.72), 0, u.y(1), {{0, shade}, {1, bronze}}), u.s(0.03));
+  Rect body = u.r(0.15, 0.04, 0.85, 0.8);
+  oval(c, body,
+       Paint::radial(body.x + body.w * 0.4, body.y + body.h * 0.3, body.w * 0.7,
+                     {{0, lighter(bronze, 0.35)}, {0.6, bronze}, {1, shade}}));
+  line(c, u.p(0.06, 0.3), u.p(0.02, 0.78), bronze, u.s(0.09));
+  line(c, u.p(0.02, 0.78), u.p(0.08, 0.82), bronze, u.s(0.07));
+  Rect head = u.r(0, 0, 0.41, 0.44);
+  oval(c, head,
+       Paint::radial(head.x + head.w * 0.4, head.y + head.h * 0.35, head.w * 0.7,
+                     {{0, lighter(bronze, 0.4)}, {1, bronze}}));
+  oval(c, u.r(0.16, 0.07, 0.2, 0.32), shade);
+  line(c, u.p(0.08, 0.34), u.p(0.0, 0.44), rgb(0xf6eedc), u.s(0.035));
+  disc(c, u.p(0.12, 0.16), u.s(0.028), rgb(0x1a1a1a));
+}
+
 void drawSharpener(Canvas& c, const Rect& box, const Color& body) {
   Unit u{box};
-  fill(c, u.r(0.18, 0.3, 0.64, 0.44),
-       Paint::linear(0, u.y(0.3), 0, u.y(0.74), {{0, lighter(body, 0.3)}, {1, darker(body, 0.25)}}),
-       u.s(0.08));
-  outline(c, u.r(0.18, 0.3, 0.64, 0.44), darker(body, 0.5), 1.5, u.s(0.08));
-  disc(c, u.p(0.38, 0.52), u.s(0.12), rgb(0x1c1c1c));
-  fill(c, u.r(0.52, 0.34, 0.24, 0.1), rgb(0xd0d4d8));
-  screwHead(c, u.p(0.66, 0.56), u.s(0.05));
+  shadow(c, u.r(0.06, 0.8, 0.88, 0.12));
+  // A block that narrows to the top, with the cone the pencil turns in, its
+  // steel blade screwed on over the cone's edge, and a curl of shaving
+  // coming out edged with a pencil's paint.
+  polygon(c, {u.p(0.14, 0.3), u.p(0.78, 0.3), u.p(0.86, 0.84), u.p(0.06, 0.84)},
+          Paint::linear(0, u.y(0.3), 0, u.y(0.84),
+                        {{0, lighter(body, 0.35)}, {0.5, body}, {1, darker(body, 0.3)}}));
+  path(c, {u.p(0.14, 0.3), u.p(0.78, 0.3), u.p(0.86, 0.84), u.p(0.06, 0.84)}, true);
+  c.stroke(darker(body, 0.55), 1.5);
+  const Point cone = u.p(0.36, 0.6);
+  const double r = u.s(0.16);
+  disc(c, cone, r,
+       Paint::radial(cone.x, cone.y, r,
+                     {{0, rgb(0x140c06)}, {0.5, rgb(0x4a2e16)}, {1, rgb(0xd8b07a)}}));
+  polygon(c, {u.p(0.14, 0.36), u.p(0.76, 0.36), u.p(0.76, 0.5), u.p(0.14, 0.54)},
+          Paint::linear(0, u.y(0.36), 0, u.y(0.54), {{0, rgb(0xf4f6f8)}, {1, rgb(0x8a9096)}}));
+  line(c, u.p(0.14, 0.54), u.p(0.76, 0.5), rgb(0x5a6066), 1.2);
+  screwHead(c, u.p(0.64, 0.43), u.s(0.045));
+  c.beginPath();
+  c.moveTo(cone.x, cone.y);
+  c.arc(cone.x, cone.y, r * 2.1, -0.35, 0.75);
+  c.closePath();
+  c.fill(rgb(0xf0d6a8));
+  for (double k : {0.55, 0.8, 1.05}) {
+    c.beginPath();
+    c.arc(cone.x, cone.y, r * 2.1 * k, -0.3, 0.7);
+    c.stroke(rgb(0xc8945a, 0.7), 1);
+  }
+  c.beginPath();
+  c.arc(cone.x, cone.y, r * 2.1, -0.35, 0.75);
+  c.stroke(darker(body, 0.15), u.s(0.05));
 }
 
 void drawKey(Canvas& c, const Rect& box, const Color& metalColour, bool big) {

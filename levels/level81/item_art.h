@@ -21,5 +21,7 @@ void drawButton(engine::Canvas& c, const engine::Rect& box, const engine::Color&
 void drawCup(engine::Canvas& c, const engine::Rect& box, double fill, bool showsFive);
 void drawFish(engine::Canvas& c, const engine::Rect& box, double cut);
 void drawBread(engine::Canvas& c, const engine::Rect& box, double cut, bool baked);
+// The bronze elephant, facing left, filling the box.
+void drawElephant(engine::Canvas& c, const engine::Rect& box);
 
 }  // namespace level81

@@ -244,12 +244,8 @@ void drawMiniature(Canvas& c, const std::string& t, const Rect& r) {
     return;
   }
   if (t == "zoom16") {
-    fill(c, {r.x + 6, r.y + r.h * 0.75, r.w - 12, r.h * 0.25}, rgb(0x8a5a2b), 3);
-    oval(c, {r.x + r.w * 0.3, r.y + r.h * 0.3, r.w * 0.6, r.h * 0.42}, rgb(0x8f96a0));
-    oval(c, {r.x + r.w * 0.12, r.y + r.h * 0.25, r.w * 0.34, r.h * 0.3}, rgb(0x9ba2ac));
-    line(c, {r.x + r.w * 0.16, r.y + r.h * 0.45}, {r.x + r.w * 0.12, r.y + r.h * 0.7},
-         rgb(0x8f96a0), 7);
-    return;
+    fill(c, {r.x + 4, r.y + r.h * 0.78, r.w - 8, r.h * 0.22}, rgb(0x8a5a2b), 3);
+    return drawElephant(c, {r.x + r.w * 0.1, r.y + r.h * 0.12, r.w * 0.84, r.h * 0.66});
   }
   if (t == "zoom11") {
     wood(c, r, rgb(0x6b4423), 6);

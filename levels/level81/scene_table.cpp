@@ -70,7 +70,7 @@ level_runtime::SceneTable buildTable() {
              {"zoom20", {120, 540, 110, 80}},
              {"main4", kLeftArrow},
              {"main2", kRightArrow}};
-    s.items = {{16, {40, 440, 40, 40}}, {18, {232, 452, 40, 40}}};
+    s.items = {{16, {30, 424, 56, 56}}, {18, {104, 404, 48, 48}}};
   }
   {
     SceneSpec& s = add(room("main2"));  // the door wall
@@ -80,7 +80,7 @@ level_runtime::SceneTable buildTable() {
              {"zoom17", {236, 330, 84, 70}}, {"zoom22", {120, 420, 100, 90}},
              {"zoom23", {236, 420, 80, 70}}, {"zoom26", {12, 490, 96, 70}},
              {"main1", kLeftArrow},          {"main3", kRightArrow}};
-    s.items = {{25, {148, 418, 44, 44}}, {17, {262, 334, 34, 34}}, {13, {62, 294, 32, 32}}};
+    s.items = {{25, {148, 418, 44, 44}}, {17, {256, 330, 50, 50}}, {13, {54, 282, 46, 46}}};
     s.world = {clip("exitclip", [](LevelServices& sv) { return world::exitClip(sv); })};
   }
   {
@@ -138,7 +138,7 @@ level_runtime::SceneTable buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom12", "main2"));
     s.seenFlags = {"clue_seen5"};
-    s.items = {{13, {196, 408, 90, 90}}};
+    s.items = {{13, {186, 398, 110, 110}}};
   }
   {
     SceneSpec& s = add(closeUp("zoom13", "main1"));
@@ -150,9 +150,9 @@ level_runtime::SceneTable buildTable() {
     s.world = {lockChild(4)};
     s.hints = {lockHint(11, 4)};
   }
-  add(closeUp("zoom15", "main1")).items = {{16, {116, 320, 100, 100}}};
+  add(closeUp("zoom15", "main1")).items = {{16, {96, 300, 140, 140}}};
   add(closeUp("zoom16", "main2")).world = {clip("elephantclip", world::elephant)};
-  add(closeUp("zoom17", "main2")).items = {{17, {116, 320, 100, 100}}};
+  add(closeUp("zoom17", "main2")).items = {{17, {96, 300, 140, 140}}};
   {
     SceneSpec& s = add(closeUp("zoom18", "main3"));
     s.world = {lockChild(7)};
@@ -161,7 +161,7 @@ level_runtime::SceneTable buildTable() {
   {
     SceneSpec& s = add(closeUp("zoom19", "main1"));
     s.world = {clip("bmc", world::oven)};
-    s.items = {{18, {26, 520, 90, 90}}};
+    s.items = {{18, {20, 504, 110, 110}}};
     s.hints = {{13, hintKey(13),
                 [](const level_runtime::LevelState& sv) { return !f(sv, "green2_click"); }}};
   }
@@ -257,8 +257,13 @@ engine::DisplayObjectPtr hintIcon(int number, const std::string& language) {
 }
 
 engine::DisplayObjectPtr navButton(const NavButton& b) {
-  auto shape = engine::make<engine::Shape>(
-      b.area, [b](engine::Canvas& c) { drawMiniature(c, b.name, b.area); });
+  // A close-up's object carries the mark of a spot to look closer; the
+  // arrows to the other walls are buttons of their own.
+  const bool closer = b.name.rfind("zoom", 0) == 0;
+  auto shape = engine::make<engine::Shape>(b.area, [b, closer](engine::Canvas& c) {
+    drawMiniature(c, b.name, b.area);
+    if (closer) level_runtime::kit::spotMark(c, b.area);
+  });
   shape->setName(b.name);
   shape->handCursor = true;
   return shape;

@@ -47,6 +47,35 @@ engine::Clip::Painter nothing() {
   return [](engine::Canvas&, const engine::Clip&) {};
 }
 
+// A clip that one click of its button opens: its "a2" is its last frame, and
+// after the delay it shows frame 2 unless it plays on to its reveal frame.
+struct ClickRow {
+  int frames = 2;
+  std::string button = {};
+  Rect buttonArea = {};
+  std::string flag = {};
+  std::vector<FrameStep> steps = {};
+  std::vector<level_runtime::PickupOffer> pickups = {};
+  std::vector<ChildPlacement> children = {};
+  int revealFrame = 2;
+  bool showRevealed = true;
+};
+
+ClickRevealMember clickMember(ClickRow row) {
+  ClickRevealMember m;
+  m.totalFrames = row.frames;
+  m.labels = {{"a2", row.frames}};
+  m.button = std::move(row.button);
+  m.buttonArt = {row.buttonArea, nothing()};
+  m.clickFlag = std::move(row.flag);
+  m.revealFrame = row.revealFrame;
+  m.showRevealed = row.showRevealed;
+  m.steps = std::move(row.steps);
+  m.pickups = std::move(row.pickups);
+  m.children = std::move(row.children);
+  return m;
+}
+
 // ---- Sockets -----------------------------------------------------------------
 
 const Rect kPanel{56, 176, 220, 320};
@@ -81,26 +110,24 @@ void socketPanel(engine::Canvas& c, int frame, const Color& button, int pressEnd
 }  // namespace
 
 Ptr socket4(Services& s) {
-  RevealMember m;
-  m.totalFrames = 43;
-  m.labels = {{"a2", 43}};
-  m.trigger = {"button_hitted1"};
-  m.steps = {lockAt(2), soundAt(34, "slide"), unlockAt(42, {6})};
-  m.pickups = {offer(3, 43, {122, 330, 90, 90})};
-  m.children = {hitArea("bhit", kSocket, 1, 1)};
-  m.art = {kPanel, [](engine::Canvas& c, const engine::Clip& self) {
-             socketPanel(c, self.currentFrame(), rgb(0xc2412d), 20, 30, 42);
-           }};
-  return engine::make<RevealClip>(s, std::move(m));
+  return engine::make<RevealClip>(
+      s, RevealMember{.totalFrames = 43,
+                      .labels = {{"a2", 43}},
+                      .trigger = {"button_hitted1"},
+                      .steps = {lockAt(2), soundAt(34, "slide"), unlockAt(42, {6})},
+                      .pickups = {offer(3, 43, {122, 330, 90, 90})},
+                      .children = {hitArea("bhit", kSocket, 1, 1)},
+                      .art = {kPanel, [](engine::Canvas& c, const engine::Clip& self) {
+                                socketPanel(c, self.currentFrame(), rgb(0xc2412d), 20, 30, 42);
+                              }}});
 }
 
 Ptr socket8(Services& s) {
-  RevealMember m;
-  m.totalFrames = 13;
-  m.labels = {{"a2", 13}};
-  m.trigger = {"button_hitted2"};
-  m.steps = {lockAt(2), unlockAt(12, {4}), flagAt(13, "clue_seen3")};
-  m.children = {hitArea("bhit", kSocket, 1, 1)};
+  RevealMember m{.totalFrames = 13,
+                 .labels = {{"a2", 13}},
+                 .trigger = {"button_hitted2"},
+                 .steps = {lockAt(2), unlockAt(12, {4}), flagAt(13, "clue_seen3")},
+                 .children = {hitArea("bhit", kSocket, 1, 1)}};
   m.art = {kPanel, [](engine::Canvas& c, const engine::Clip& self) {
              socketPanel(c, self.currentFrame(), rgb(0x2f6fb5), 6, 6, 12);
              if (self.currentFrame() < 6) return;
@@ -155,31 +182,30 @@ void cupboardBody(engine::Canvas& c, const Color& wood_, double open, bool shelf
 }  // namespace
 
 Ptr cupboard5(Services& s) {
-  RevealMember m;
-  m.totalFrames = 25;
-  m.labels = {{"a2", 25}};
-  m.trigger = {"key_hitted1"};
-  m.steps = {lockAt(2), soundAt(17, "dopen"), unlockAt(24)};
-  m.pickups = {offer(4, 25, {76, 250, 110, 110}), offer(5, 25, {150, 380, 110, 110})};
-  m.children = {hitArea("khit", kKeyhole, 1, 1)};
-  m.art = {kCupboard, [](engine::Canvas& c, const engine::Clip& self) {
-             cupboardBody(c, rgb(0x9a6a3a), progress(self.currentFrame(), 6, 24), true);
-           }};
-  return engine::make<RevealClip>(s, std::move(m));
+  return engine::make<RevealClip>(
+      s, RevealMember{
+             .totalFrames = 25,
+             .labels = {{"a2", 25}},
+             .trigger = {"key_hitted1"},
+             .steps = {lockAt(2), soundAt(17, "dopen"), unlockAt(24)},
+             .pickups = {offer(4, 25, {76, 250, 110, 110}), offer(5, 25, {150, 380, 110, 110})},
+             .children = {hitArea("khit", kKeyhole, 1, 1)},
+             .art = {kCupboard, [](engine::Canvas& c, const engine::Clip& self) {
+                       cupboardBody(c, rgb(0x9a6a3a), progress(self.currentFrame(), 6, 24), true);
+                     }}});
 }
 
 Ptr cupboard10(Services& s) {
-  RevealMember m;
-  m.totalFrames = 43;
-  m.labels = {{"a2", 26}, {"a3", 43}};
-  m.trigger = {"key_hitted2"};
-  m.endFrame = 26;
-  m.second = level_runtime::RevealSecondStage{{"fish_taken"}, 0, 43};
-  m.steps = {lockAt(2), soundAt(18, "copen"), unlockAt(25), lockAt(27), unlockAt(42)};
-  auto fishOffer = offer(10, 26, {86, 300, 160, 110});
-  fishOffer.playOnWhenTaken = true;
-  m.pickups = {fishOffer};
-  m.children = {hitArea("khit", kKeyhole, 1, 1)};
+  auto fish = offer(10, 26, {86, 300, 160, 110});
+  fish.playOnWhenTaken = true;
+  RevealMember m{.totalFrames = 43,
+                 .labels = {{"a2", 26}, {"a3", 43}},
+                 .trigger = {"key_hitted2"},
+                 .endFrame = 26,
+                 .second = level_runtime::RevealSecondStage{{"fish_taken"}, 0, 43},
+                 .steps = {lockAt(2), soundAt(18, "copen"), unlockAt(25), lockAt(27), unlockAt(42)},
+                 .pickups = {fish},
+                 .children = {hitArea("khit", kKeyhole, 1, 1)}};
   m.art = {kCupboard, [](engine::Canvas& c, const engine::Clip& self) {
              int f = self.currentFrame();
              cupboardBody(c, rgb(0x6a7a8a), progress(f, 4, 25), false);
@@ -196,11 +222,10 @@ Ptr cupboard10(Services& s) {
 }
 
 Ptr cupboard24(Services& s) {
-  RevealMember m;
-  m.totalFrames = 28;
-  m.labels = {{"a2", 28}};
-  m.trigger = {"key_hitted3"};
-  m.steps = {lockAt(2), soundAt(18, "copen"), unlockAt(27)};
+  RevealMember m{.totalFrames = 28,
+                 .labels = {{"a2", 28}},
+                 .trigger = {"key_hitted3"},
+                 .steps = {lockAt(2), soundAt(18, "copen"), unlockAt(27)}};
   Rect card{96, 280, 140, 100};
   m.children = {hitArea("khit", kKeyhole, 1, 1),
                 {"zoom25", 28, 28, [card] {
@@ -228,17 +253,13 @@ const Rect kView{40, 190, 252, 360};
 }
 
 Ptr mirror(Services& s) {
-  ClickRevealMember m;
-  m.totalFrames = 125;
-  m.labels = {{"a2", 125}};
-  m.button = "mirror";
-  m.buttonArt = {{76, 200, 180, 300}, nothing()};
-  m.clickFlag = "mirror_click";
-  m.revealFrame = 2;
-  m.showRevealed = true;
-  m.steps = {lockAt(3), unlockAt(124, {1})};
-  m.pickups = {offer(7, 125, {106, 300, 120, 120})};
-  m.children = {hitArea("shit", {86, 220, 160, 260}, 2, 2)};
+  ClickRevealMember m = clickMember({.frames = 125,
+                                     .button = "mirror",
+                                     .buttonArea = {76, 200, 180, 300},
+                                     .flag = "mirror_click",
+                                     .steps = {lockAt(3), unlockAt(124, {1})},
+                                     .pickups = {offer(7, 125, {106, 300, 120, 120})},
+                                     .children = {hitArea("shit", {86, 220, 160, 260}, 2, 2)}});
   m.art = {kView, [](engine::Canvas& c, const engine::Clip& self) {
              int f = self.currentFrame();
              Rect glass{86, 210, 160, 280};
@@ -284,15 +305,11 @@ Ptr mirror(Services& s) {
 }
 
 Ptr cluePaper(Services& s) {
-  ClickRevealMember m;
-  m.totalFrames = 2;
-  m.labels = {{"a2", 2}};
-  m.button = "clue";
-  m.buttonArt = {{96, 260, 140, 200}, nothing()};
-  m.clickFlag = "clue_click";
-  m.revealFrame = 2;
-  m.showRevealed = true;
-  m.steps = {flagAt(2, "clue_seen2")};
+  ClickRevealMember m = clickMember({.frames = 2,
+                                     .button = "clue",
+                                     .buttonArea = {96, 260, 140, 200},
+                                     .flag = "clue_click",
+                                     .steps = {flagAt(2, "clue_seen2")}});
   m.art = {kView, [](engine::Canvas& c, const engine::Clip& self) {
              if (self.currentFrame() == 1) {
                polygon(c, {{106, 270}, {226, 262}, {232, 450}, {100, 458}}, rgb(0xf4ecd2));
@@ -316,17 +333,17 @@ Ptr cluePaper(Services& s) {
 }
 
 Ptr fish(Services& s) {
-  RevealMember m;
-  m.totalFrames = 67;
-  m.labels = {{"a2", 39}, {"a3", 67}};
-  m.trigger = {"knife_hitted"};
-  m.endFrame = 39;
-  m.second = level_runtime::RevealSecondStage{{"magnifier_hitted"}, 0, 67};
   FrameStep seen = flagAt(67, "clue_seen4");
   seen.hideHints = {2};
-  m.steps = {lockAt(2), unlockAt(38), lockAt(40), unlockAt(66), seen};
-  Rect body{40, 260, 252, 170};
-  m.children = {hitArea("khit", body, 1, 1), hitArea("mhit", {96, 320, 140, 80}, 39, 39)};
+  const Rect body{40, 260, 252, 170};
+  RevealMember m{
+      .totalFrames = 67,
+      .labels = {{"a2", 39}, {"a3", 67}},
+      .trigger = {"knife_hitted"},
+      .endFrame = 39,
+      .second = level_runtime::RevealSecondStage{{"magnifier_hitted"}, 0, 67},
+      .steps = {lockAt(2), unlockAt(38), lockAt(40), unlockAt(66), seen},
+      .children = {hitArea("khit", body, 1, 1), hitArea("mhit", {96, 320, 140, 80}, 39, 39)}};
   m.art = {kView, [body](engine::Canvas& c, const engine::Clip& self) {
              int f = self.currentFrame();
              double cut = progress(f, 4, 36);
@@ -360,14 +377,13 @@ Ptr fish(Services& s) {
 }
 
 Ptr sharpener(Services& s, int pair) {
-  RevealMember m;
-  m.totalFrames = 35;
-  m.labels = {{"a2", 35}};
-  m.trigger = {level_runtime::numbered("pencil_hitted", pair)};
   FrameStep done = at(34);
   done.unlock = true;
   done.hintRules = {{18, {"pencil_hitted1", "pencil_hitted2", "pencil_hitted3", "pencil_hitted4"}}};
-  m.steps = {lockAt(2), done};
+  RevealMember m{.totalFrames = 35,
+                 .labels = {{"a2", 35}},
+                 .trigger = {level_runtime::numbered("pencil_hitted", pair)},
+                 .steps = {lockAt(2), done}};
   const double x = 22 + (pair - 1) * 74.0;
   Rect box{x, 380, 70, 80};
   m.art = {box, [pair, box](engine::Canvas& c, const engine::Clip& self) {
@@ -397,14 +413,13 @@ Ptr sharpener(Services& s, int pair) {
 }
 
 Ptr bread(Services& s) {
-  RevealMember m;
-  m.totalFrames = 58;
-  m.labels = {{"a2", 58}};
-  m.trigger = {"knife_hitted2"};
-  m.steps = {lockAt(2), unlockAt(57, {3})};
-  m.pickups = {offer(21, 58, {70, 330, 80, 80}), offer(22, 58, {182, 330, 80, 80})};
-  Rect loaf{40, 270, 252, 200};
-  m.children = {hitArea("khit", loaf, 1, 1)};
+  const Rect loaf{40, 270, 252, 200};
+  RevealMember m{.totalFrames = 58,
+                 .labels = {{"a2", 58}},
+                 .trigger = {"knife_hitted2"},
+                 .steps = {lockAt(2), unlockAt(57, {3})},
+                 .pickups = {offer(21, 58, {70, 330, 80, 80}), offer(22, 58, {182, 330, 80, 80})},
+                 .children = {hitArea("khit", loaf, 1, 1)}};
   m.art = {kView, [loaf](engine::Canvas& c, const engine::Clip& self) {
              int f = self.currentFrame();
              shadow(c, {loaf.x, loaf.bottom() - 40, loaf.w, 40}, 0.35);
@@ -431,15 +446,11 @@ Ptr bread(Services& s) {
 }
 
 Ptr scroll(Services& s) {
-  ClickRevealMember m;
-  m.totalFrames = 2;
-  m.labels = {{"a2", 2}};
-  m.button = "scrl1";
-  m.buttonArt = {{70, 300, 192, 120}, nothing()};
-  m.clickFlag = "scrl1_click";
-  m.revealFrame = 2;
-  m.showRevealed = true;
-  m.steps = {flagAt(2, "clue_seen8")};
+  ClickRevealMember m = clickMember({.frames = 2,
+                                     .button = "scrl1",
+                                     .buttonArea = {70, 300, 192, 120},
+                                     .flag = "scrl1_click",
+                                     .steps = {flagAt(2, "clue_seen8")}});
   m.art = {kView, [](engine::Canvas& c, const engine::Clip& self) {
              bool open = self.currentFrame() == 2;
              Rect sheet = open ? Rect{66, 230, 200, 300} : Rect{86, 320, 160, 80};
@@ -461,12 +472,11 @@ Ptr scroll(Services& s) {
 }
 
 Ptr mug(Services& s) {
-  RevealMember m;
-  m.totalFrames = 14;
-  m.labels = {{"a2", 14}};
-  m.trigger = {"cup_hitted"};
-  m.steps = {lockAt(2), unlockAt(13), flagAt(14, "clue_seen9")};
-  Rect cup{86, 300, 160, 180};
+  const Rect cup{86, 300, 160, 180};
+  RevealMember m{.totalFrames = 14,
+                 .labels = {{"a2", 14}},
+                 .trigger = {"cup_hitted"},
+                 .steps = {lockAt(2), unlockAt(13), flagAt(14, "clue_seen9")}};
   m.art = {cup, [cup](engine::Canvas& c, const engine::Clip& self) {
              int f = self.currentFrame();
              double fillLevel = progress(f, 3, 12);
@@ -484,14 +494,13 @@ Ptr mug(Services& s) {
 // ---- Elephant, switch, oven, box -----------------------------------------------
 
 Ptr elephant(Services& s) {
-  ClickRevealMember m;
-  m.totalFrames = 9;
-  m.labels = {{"a2", 9}};
-  m.button = "elephant";
-  m.buttonArt = {{56, 262, 206, 190}, nothing()};
-  m.clickFlag = "elephant_click";
-  m.revealFrame = 9;
-  m.steps = {lockAt(2, {"slide"}), unlockAt(8)};
+  ClickRevealMember m = clickMember({.frames = 9,
+                                     .button = "elephant",
+                                     .buttonArea = {56, 262, 206, 190},
+                                     .flag = "elephant_click",
+                                     .steps = {lockAt(2, {"slide"}), unlockAt(8)},
+                                     .revealFrame = 9,
+                                     .showRevealed = false});
   m.art = {{40, 170, 252, 360}, [](engine::Canvas& c, const engine::Clip& self) {
              // The picture on the wall behind the elephant: switch on, then the oven.
              // Drawn small enough for the elephant to hide it whole.
@@ -516,15 +525,7 @@ Ptr elephant(Services& s) {
              // The plinth and the elephant, which slides to the right.
              fill(c, {40, 450, 252, 30}, rgb(0x8a5a2b), 4);
              double t = progress(self.currentFrame(), 2, 9);
-             double dx = 190 * t;
-             Color grey = rgb(0x8f96a0);
-             oval(c, {86 + dx, 270, 176, 150}, grey);
-             oval(c, {56 + dx, 262, 84, 84}, lighter(grey, 0.1));
-             oval(c, {88 + dx, 276, 40, 60}, darker(grey, 0.15));
-             line(c, {66 + dx, 320}, {58 + dx, 410}, grey, 18);
-             for (double lx : {104.0, 146.0, 196.0, 232.0})
-               fill(c, {lx + dx, 400, 22, 52}, darker(grey, 0.1), 5);
-             disc(c, {80 + dx, 292}, 5, rgb(0x1a1a1a));
+             drawElephant(c, {56 + 190 * t, 262, 206, 190});
            }};
   return engine::make<ClickRevealClip>(s, std::move(m));
 }
@@ -659,17 +660,16 @@ Ptr buttonBox(Services& s) {
 // ---- The way out ---------------------------------------------------------------
 
 Ptr exitDoor(Services& s) {
-  RevealMember m;
-  m.totalFrames = 19;
-  m.labels = {{"a2", 19}};
-  m.trigger = {"finalkey_hitted"};
   FrameStep out = at(19);
   out.showScene = "main2";
-  m.steps = {lockAt(2), soundAt(18, "door_open"), out};
-  Rect frame{46, 140, 240, 420};
-  Rect leaf{66, 160, 200, 400};
-  Rect lockPlate{220, 340, 40, 60};
-  m.children = {hitArea("khit", lockPlate, 1, 1)};
+  const Rect frame{46, 140, 240, 420};
+  const Rect leaf{66, 160, 200, 400};
+  const Rect lockPlate{220, 340, 40, 60};
+  RevealMember m{.totalFrames = 19,
+                 .labels = {{"a2", 19}},
+                 .trigger = {"finalkey_hitted"},
+                 .steps = {lockAt(2), soundAt(18, "door_open"), out},
+                 .children = {hitArea("khit", lockPlate, 1, 1)}};
   m.art = {frame, [frame, leaf, lockPlate](engine::Canvas& c, const engine::Clip& self) {
              double t = progress(self.currentFrame(), 2, 18);
              fill(c, frame, rgb(0x4a2c14), 8);
@@ -688,17 +688,16 @@ Ptr exitDoor(Services& s) {
 }
 
 Ptr exitClip(Services& s) {
-  RevealMember m;
-  m.totalFrames = 49;
-  m.labels = {{"aa", 2}};
-  m.trigger = {"finalkey_hitted"};
-  m.startsItself = true;
-  m.startFrame = 2;
   FrameStep end = at(49);
   end.stop = true;
   end.unlock = true;
   end.endLevel = true;
-  m.steps = {lockAt(18), end};
+  RevealMember m{.totalFrames = 49,
+                 .labels = {{"aa", 2}},
+                 .trigger = {"finalkey_hitted"},
+                 .startsItself = true,
+                 .startFrame = 2,
+                 .steps = {lockAt(18), end}};
   m.art = {{0, 0, 0, 0}, [](engine::Canvas& c, const engine::Clip& self) {
              int f = self.currentFrame();
              if (f < 2) return;

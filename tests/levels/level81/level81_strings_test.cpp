@@ -1,10 +1,12 @@
 // Level 81's texts: every one in all twenty languages, and every hint has one.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <set>
 
 #include "level_runtime/level_controller.h"
+#include "levels/level81/item_table.h"
 #include "levels/level81/level81_sounds.h"
 #include "levels/level81/level81_strings.h"
 #include "levels/level81/scene_table.h"
@@ -36,6 +38,23 @@ TEST(Level81Texts, EveryHintIconOfTheScenesHasItsText) {
   EXPECT_EQ(numbers.size(), 18u);
   EXPECT_EQ(*numbers.begin(), 1);
   EXPECT_EQ(*numbers.rbegin(), 18);
+}
+
+// A hint calls what the player holds by the name the inventory shows on it:
+// the loaf from the oven is "Dough" and both cups are "Cup".
+TEST(Level81Texts, HintsCallTheItemsByTheirInventoryNames) {
+  const auto& names = level81::strInventoryObject();
+  EXPECT_EQ(names[20], "Dough");
+  EXPECT_EQ(names[24], "Cup");
+  EXPECT_EQ(names[25], "Cup");
+  for (const auto& row : level81::texts()) {
+    std::string english = row.text[0];
+    for (char& ch : english) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* other : {"bread", "loaf", "mug"})
+      EXPECT_EQ(english.find(other), std::string::npos) << row.key << ": " << row.text[0];
+  }
+  EXPECT_NE(std::string(level81::text("hint3")[0]).find("dough"), std::string::npos);
+  EXPECT_NE(std::string(level81::text("hint14")[0]).find("dough"), std::string::npos);
 }
 
 TEST(Level81Sounds, EveryEffectIsMadeAndAudible) {
