@@ -29,7 +29,7 @@ struct Spot {
 
 // The parts that show of the devices.
 constexpr Rect kCabinet{4, 4, 292, 436};   // a lock: its cabinet and shadow
-constexpr Rect kLying{90, 200, 120, 120};  // an item lying free
+constexpr Rect kLying{90, 250, 120, 120};  // an item lying free on the floor
 constexpr Rect kFramed{14, 40, 272, 330};  // a painting in its frame
 constexpr Rect kNote{20, 60, 260, 300};    // a clue note
 constexpr Rect kBoard{10, 20, 280, 400};   // a board or cabinet of planks
@@ -56,7 +56,7 @@ const std::vector<Spot>& room1Spots() {
       {"zoom11", {14, 456, 74, 110}, kCabinet},
       {"zoom14", {98, 456, 74, 110}, kCabinet},
       {"zoom17", {182, 456, 74, 110}, kCabinet},
-      {"zoom1", {262, 496, 62, 62}, {90, 250, 120, 120}},
+      {"zoom1", {262, 496, 62, 62}, kLying},
   };
   return spots;
 }
@@ -128,19 +128,20 @@ void room2Art(Canvas& c) {
   fill(c, {218, 480, 8, 70}, rgb(0x4a2c14));
   fill(c, {314, 480, 8, 70}, rgb(0x4a2c14));
   planks(c, {208, 468, 122, 14}, rgb(0x7a5230), 3);
-  // The passage back to room 1, lit from the first room.
+  // The passage back to room 1: a dark archway, lit from the far end.
   const Rect w = kWayBack;
-  fill(c, {w.x - 5, w.y - 5, w.w + 10, w.h + 5}, rgb(0x3a3028), 34);
+  fill(c, {w.x - 5, w.y - 5, w.w + 10, w.h + 5}, rgb(0x8a7e70), 34);
   fill(c, w,
-       Paint::radial(w.center().x, w.center().y, w.h, {{0, rgb(0xffe6a8)}, {1, rgb(0x6a4a2a)}}),
+       Paint::radial(w.center().x, w.y + w.h * 0.35, w.h * 0.7,
+                     {{0, rgb(0xc89a5a)}, {0.35, rgb(0x5a3e24)}, {1, rgb(0x120c08)}}),
        30);
 }
 
 Ptr wayBack() {
   const Rect w = kWayBack;
   auto back = engine::make<engine::Shape>(w, [w](Canvas& c) {
-    engine::art::arrow(c, {w.x + 16, w.y + 30, 46, 46}, 3, rgb(0x3a2412));
-    text(c, "1", {w.x, w.y + 78, w.w, 34}, 26, rgb(0x3a2412));
+    engine::art::arrow(c, {w.x + 16, w.y + 30, 46, 46}, 3, rgb(0xf6ead0));
+    text(c, "1", {w.x, w.y + 78, w.w, 34}, 26, rgb(0xf6ead0));
     level_runtime::kit::spotMark(c, w);
   });
   back->handCursor = true;
