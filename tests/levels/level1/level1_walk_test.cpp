@@ -21,18 +21,11 @@ class Level1Walk : public ::testing::Test {
 
 TEST_F(Level1Walk, EverySceneIsReachedFromTheStudyAndLeadsBackToIt) {
   const auto& def = *level1::definition();
-  level_test::SceneWalk walk(d, host, level_test::planOf(def));
   std::vector<Way> ways;
-  std::vector<std::string> faults;
-  try {
-    // The chain on the winch ends the level: it stays off in the opened state.
-    faults = level_test::graphFaults(
-        walk, level_test::walkStates(def, {"i17_Hit"}, {{"cont1", "4"}, {"cont2", "4"}}),
-        level_test::sceneLabels(def), "main1", &ways);
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
-  }
-  for (const std::string& f : faults) ADD_FAILURE() << f;
+  // The chain on the winch ends the level: it stays off in the opened state.
+  for (const std::string& f :
+       level_test::walkLevel(d, host, def, {"i17_Hit"}, {{"cont1", "4"}, {"cont2", "4"}}, ways))
+    ADD_FAILURE() << f;
 
   // Back leads one step up: from a close-up opened inside another to that
   // one, also in a game continued there.

@@ -16,18 +16,11 @@ TEST(Level41Walk, EverySceneIsReachedFromTheFirstRoomAndLeadsBackToIt) {
   FakeHost host;
   level_test::LevelDriver d(module, engine, host);
   const auto& def = *level41::definition();
-  level_test::SceneWalk walk(d, host, level_test::planOf(def));
   std::vector<level_test::Way> ways;
-  std::vector<std::string> faults;
-  try {
-    // The diamond in the exit door ends the level: it stays off in the
-    // opened state.
-    faults = level_test::graphFaults(walk, level_test::walkStates(def, {"i7_hit"}),
-                                     level_test::sceneLabels(def), "main1", &ways);
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
-  }
-  for (const std::string& f : faults) ADD_FAILURE() << f;
+  // The diamond in the exit door ends the level: it stays off in the
+  // opened state.
+  for (const std::string& f : level_test::walkLevel(d, host, def, {"i7_hit"}, {}, ways))
+    ADD_FAILURE() << f;
   // Every close-up stands in its room and leads back to it.
   for (int n = 1; n <= 33; ++n) {
     std::string label = level_runtime::numbered("zoom", n);

@@ -1,4 +1,5 @@
 #include "tests/levels/level41/level41_fixture.h"
+#include "tests/levels/support/scene_walk.h"
 
 namespace level41_test {
 namespace {
@@ -350,13 +351,9 @@ TEST_F(Level41Test, OpenHintsStandClearOfWhatTheyExplain) {
     const std::string hint = "hint" + std::to_string(row.hint);
     tap(hint);
     ASSERT_EQ(clip(hint)->currentFrame(), 2);
-    engine::Rect text = find(hint + "/hintText")->stageBounds();
-    engine::Rect panel{text.x - 8, text.y - 8, text.w + 16, text.h + 16};
-    for (const std::string& part : row.parts) {
-      auto* o = find(part);
-      ASSERT_NE(o, nullptr) << part;
-      EXPECT_FALSE(panel.intersects(o->stageBounds())) << part;
-    }
+    auto covered = level_test::coveredByHint(*find(hint + "/hintText"), row.parts,
+                                             [this](const std::string& p) { return find(p); });
+    EXPECT_EQ(covered, std::vector<std::string>{});
   }
 }
 

@@ -1,6 +1,7 @@
 // Level 81's own clip families and the props whose stages rebuild from flags.
 #include "levels/level81/sliding_tile_puzzle.h"
 #include "tests/levels/level81/level81_fixture.h"
+#include "tests/levels/support/scene_walk.h"
 
 namespace level81_test {
 namespace {
@@ -221,13 +222,10 @@ TEST_F(Level81Test, OpenHintsStandClearOfWhatTheyExplain) {
     const std::string hint = numbered("hint", row.hint);
     driver->tap(hint);
     ASSERT_EQ(frameOf(hint), 2);
-    engine::Rect text = driver->sceneObject(hint + "/hintText")->stageBounds();
-    engine::Rect panel{text.x - 8, text.y - 8, text.w + 16, text.h + 16};
-    for (const std::string& part : row.parts) {
-      auto* o = driver->sceneObject(part);
-      ASSERT_NE(o, nullptr) << part;
-      EXPECT_FALSE(panel.intersects(o->stageBounds())) << part;
-    }
+    auto covered =
+        level_test::coveredByHint(*driver->sceneObject(hint + "/hintText"), row.parts,
+                                  [this](const std::string& p) { return driver->sceneObject(p); });
+    EXPECT_EQ(covered, std::vector<std::string>{});
   }
 }
 

@@ -15,18 +15,11 @@ TEST(Level81Walk, EverySceneIsReachedFromTheFirstWallAndLeadsBackToIt) {
   FakeHost host;
   Driver d(module, engine, host);
   const auto& def = *level81::definition();
-  level_test::SceneWalk walk(d, host, level_test::planOf(def));
   std::vector<level_test::Way> ways;
-  std::vector<std::string> faults;
-  try {
-    // The last key in the exit door ends the level: it stays off in the
-    // opened state.
-    faults = level_test::graphFaults(walk, level_test::walkStates(def, {"finalkey_hitted"}),
-                                     level_test::sceneLabels(def), "main1", &ways);
-  } catch (const std::exception& e) {
-    FAIL() << e.what();
-  }
-  for (const std::string& f : faults) ADD_FAILURE() << f;
+  // The last key in the exit door ends the level: it stays off in the
+  // opened state.
+  for (const std::string& f : level_test::walkLevel(d, host, def, {"finalkey_hitted"}, {}, ways))
+    ADD_FAILURE() << f;
   // The card inside the cupboard of zoom24 is a close-up inside a close-up:
   // back leads to the cupboard.
   EXPECT_EQ(level_test::backOf(ways, "zoom25"), "zoom24");

@@ -201,24 +201,18 @@ class SceneWalk {
   std::set<std::string> shown_;
 };
 
-// The scenes from which `target` is reached along the ways.
-inline std::set<std::string> leadingTo(const std::vector<Way>& ways, const std::string& target) {
-  std::set<std::string> reach = {target};
+// The scenes linked to `from` along the ways: those it leads to, or with
+// `backwards` those that lead to it.
+inline std::set<std::string> linked(const std::vector<Way>& ways, const std::string& from,
+                                    bool backwards = false) {
+  std::set<std::string> reach = {from};
   for (bool grew = true; grew;) {
     grew = false;
-    for (const Way& w : ways)
-      if (reach.count(w.to) && reach.insert(w.from).second) grew = true;
-  }
-  return reach;
-}
-
-// The scenes reached from `start` along the ways.
-inline std::set<std::string> reachedFrom(const std::vector<Way>& ways, const std::string& start) {
-  std::set<std::string> reach = {start};
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const Way& w : ways)
-      if (reach.count(w.from) && reach.insert(w.to).second) grew = true;
+    for (const Way& w : ways) {
+      const std::string& near = backwards ? w.to : w.from;
+      const std::string& far = backwards ? w.from : w.to;
+      if (reach.count(near) && reach.insert(far).second) grew = true;
+    }
   }
   return reach;
 }
@@ -238,8 +232,8 @@ inline std::vector<std::string> graphFaults(SceneWalk& walk, const std::vector<W
   std::set<std::string> reached;
   for (const WalkState& state : states) {
     std::vector<Way> ways = walk.walk(state);
-    std::set<std::string> back = leadingTo(ways, firstRoom);
-    for (const std::string& s : reachedFrom(ways, firstRoom)) {
+    std::set<std::string> back = linked(ways, firstRoom, true);
+    for (const std::string& s : linked(ways, firstRoom)) {
       reached.insert(s);
       if (!back.count(s)) faults.push_back(state.name + ": no way back from " + s);
     }
@@ -284,6 +278,37 @@ inline std::vector<std::string> sceneLabels(const level_runtime::LevelDefinition
   std::vector<std::string> labels;
   for (const auto& s : d.scenes) labels.push_back(s.label);
   return labels;
+}
+
+// Walks a level from its definition in its two states (walkStates): its
+// faults, a step that could not be played among them, and its ways.
+inline std::vector<std::string> walkLevel(LevelDriver& driver, test_support::FakeHost& host,
+                                          const level_runtime::LevelDefinition& d,
+                                          const std::set<std::string>& unset,
+                                          std::map<std::string, amf3::Value> values,
+                                          std::vector<Way>& ways) {
+  SceneWalk walk(driver, host, planOf(d));
+  try {
+    return graphFaults(walk, walkStates(d, unset, std::move(values)), sceneLabels(d), "main1",
+                       &ways);
+  } catch (const std::exception& e) {
+    return {e.what()};
+  }
+}
+
+// The parts of a scene that an open hint's panel covers: the hint's text and
+// its margin, against each part's bounds.
+inline std::vector<std::string> coveredByHint(
+    const engine::DisplayObject& hintText, const std::vector<std::string>& parts,
+    const std::function<engine::DisplayObject*(const std::string&)>& find) {
+  engine::Rect t = hintText.stageBounds();
+  engine::Rect panel{t.x - 8, t.y - 8, t.w + 16, t.h + 16};
+  std::vector<std::string> covered;
+  for (const std::string& part : parts) {
+    engine::DisplayObject* o = find(part);
+    if (!o || panel.intersects(o->stageBounds())) covered.push_back(part);
+  }
+  return covered;
 }
 
 }  // namespace level_test
