@@ -60,7 +60,8 @@ class InLevelLanguageTest : public HostFixture, public testing::WithParamInterfa
     ASSERT_TRUE(tap("L" + std::to_string(n)));
     for (int t = 0; t < 3000 && host_->loadedLevelNumber() == 0; t += 42) engine_->advanceBy(42);
     ASSERT_EQ(host_->loadedLevelNumber(), n);
-    ASSERT_TRUE(tap("playbtn"));
+    // Level 41's start screen names its play button btnPlay.
+    ASSERT_TRUE(tap(n == 41 ? "btnPlay" : "playbtn"));
     engine_->advanceBy(1000);
     ASSERT_TRUE(tap("backbtn"));
     engine_->advanceBy(100);
