@@ -48,7 +48,7 @@ void LevelController::placeCompletion() {
   const double w = 150, gap = 16;
   double x = 240 - (extras * w + (extras - 1) * gap) / 2;
   auto next = [&x, w, gap] {
-    engine::Rect r{x, 524, w, 56};
+    engine::Rect r{x, 508, w, 54};
     x += w + gap;
     return r;
   };
