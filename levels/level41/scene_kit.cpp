@@ -37,20 +37,17 @@ Ptr navArea(Rect area, bool framed) {
   return shape;
 }
 
-Ptr hintIcon(const std::string& textKey, const std::string& language) {
-  static const level_runtime::HintLook look = [] {
-    level_runtime::HintLook l;
-    l.icon = {10, 552, 46, 46};
-    l.panel = {8, 458, 316, 90};
-    l.openArt = [icon = l.icon, panel = l.panel](engine::Canvas& c) {
-      engine::art::roundedPanel(c, panel, engine::art::palette::paper, engine::art::palette::wood,
-                                14);
-      kit::glow(c, icon.center(), 26, kit::rgb(0xffe680, 0.8));
-      kit::disc(c, icon.center(), 15, kit::rgb(0xf2c14e));
-    };
-    l.text = level_runtime::centredText(18, engine::art::palette::ink);
-    return l;
-  }();
+Ptr hintIcon(const std::string& textKey, const std::string& language, engine::Rect panel) {
+  level_runtime::HintLook look;
+  look.icon = {10, 552, 46, 46};
+  look.panel = panel;
+  look.openArt = [icon = look.icon, panel](engine::Canvas& c) {
+    engine::art::roundedPanel(c, panel, engine::art::palette::paper, engine::art::palette::wood,
+                              14);
+    kit::glow(c, icon.center(), 26, kit::rgb(0xffe680, 0.8));
+    kit::disc(c, icon.center(), 15, kit::rgb(0xf2c14e));
+  };
+  look.text = level_runtime::centredText(18, engine::art::palette::ink);
   return level_runtime::hintIcon(look, text(textKey), language);
 }
 

@@ -28,8 +28,11 @@ std::shared_ptr<engine::Clip> sceneClip(std::function<void(engine::Canvas&)> bac
 // player sees that it can be entered.
 Ptr navArea(engine::Rect area, bool framed = true);
 
+// The open hint's panel: the band between the device and the back button.
+inline constexpr engine::Rect kHintPanel{8, 458, 316, 90};
 // Hint icon hint<N>: frame 2 shows the text of `textKey` in the language.
-Ptr hintIcon(const std::string& textKey, const std::string& language);
+Ptr hintIcon(const std::string& textKey, const std::string& language,
+             engine::Rect panel = kHintPanel);
 
 // The services a miniature of a room overview sees: it reads the level's
 // flags and changes nothing, so a miniature is the close-up's own device,

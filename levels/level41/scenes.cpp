@@ -295,6 +295,9 @@ void closeUpBackground(Canvas& c, const CloseUp& row) {
   outline(c, {kDeviceAt.x - 4, kDeviceAt.y - 4, 308, 448}, rgb(0x8a6a44), 4, 10);
 }
 
+// The swap grid's long hint takes the free wall under the grid as well.
+constexpr engine::Rect kGridHintPanel{8, 316, 316, 232};
+
 Ptr skipButton(const std::string& language) {
   const engine::Rect box{206, 548, 118, 52};
   auto button = engine::make<engine::Clip>(1);
@@ -323,7 +326,8 @@ Ptr closeUpContent(const CloseUp& row, LevelController& gm) {
   }
   if (s->label == "zoom9") addNamed(*scene, "skip", skipButton(gm.language()));
   for (const level_runtime::HintSpec& h : s->hints)
-    addNamed(*scene, level_runtime::numbered("hint", h.number), hintIcon(h.textKey, gm.language()));
+    addNamed(*scene, level_runtime::numbered("hint", h.number),
+             hintIcon(h.textKey, gm.language(), s->label == "zoom9" ? kGridHintPanel : kHintPanel));
   return scene;
 }
 
