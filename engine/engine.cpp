@@ -73,9 +73,7 @@ std::int64_t Engine::frameTime(std::int64_t k) const {
 
 void Engine::advanceTo(std::int64_t ms) {
   for (;;) {
-    std::int64_t next = frameTime(scheduledTicks_ + 1);
-    for (std::int64_t due : {timers_.nextDue(), tweens_.nextEnd()})
-      if (due >= 0 && due < next) next = due;
+    std::int64_t next = nextDue();
     if (next > ms) break;
     now_ = std::max(now_, next);
     timers_.setNow(now_);
@@ -90,6 +88,13 @@ void Engine::advanceTo(std::int64_t ms) {
   now_ = std::max(now_, ms);
   timers_.setNow(now_);
   tweens_.update(now_);
+}
+
+std::int64_t Engine::nextDue() const {
+  std::int64_t next = frameTime(scheduledTicks_ + 1);
+  for (std::int64_t due : {timers_.nextDue(), tweens_.nextEnd()})
+    if (due >= 0 && due < next) next = due;
+  return next;
 }
 
 void Engine::tickFrame() {

@@ -47,6 +47,8 @@ class Engine {
   void advanceTo(std::int64_t ms);
   void advanceBy(std::int64_t ms) { advanceTo(now_ + ms); }
   std::int64_t framesTicked() const { return frameTicks_; }
+  // When the next thing falls due: a frame tick, a timer or a tween's end.
+  std::int64_t nextDue() const;
 
   Timers& timers() { return timers_; }
   Tweener& tweens() { return tweens_; }

@@ -180,7 +180,14 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
   return pos->second.entry;
 }
 
-CairoCanvas::CairoCanvas(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
+CairoCanvas::CairoCanvas(cairo_t* cr)
+    : cr_(cr), ownTexts_(std::make_unique<TextLayoutCache>()), texts_(ownTexts_.get()) {
+  cairo_save(cr_);
+}
+
+CairoCanvas::CairoCanvas(cairo_t* cr, TextLayoutCache& texts) : cr_(cr), texts_(&texts) {
+  cairo_save(cr_);
+}
 
 CairoCanvas::~CairoCanvas() {
   while (!alphaStack_.empty()) restore();
@@ -300,10 +307,9 @@ void CairoCanvas::stroke(const engine::Paint& paint, double width, bool preserve
     cairo_stroke(cr_);
 }
 
-void CairoCanvas::drawText(const std::string& utf8, const engine::TextStyle& style,
-                           const engine::Rect& box) {
-  if (utf8.empty() || alpha_ <= 0) return;
-  const TextLayoutCache::Entry& text = texts_.layout(utf8, style, box.w, box.h);
+engine::Point CairoCanvas::textOrigin(const TextLayoutCache::Entry& text,
+                                      const engine::TextStyle& style,
+                                      const engine::Rect& box) const {
   double x = box.x;
   if (!(style.wrap && box.w > 0)) {
     // Unwrapped text is placed by hand: Pango aligns only within a set width.
@@ -314,12 +320,36 @@ void CairoCanvas::drawText(const std::string& utf8, const engine::TextStyle& sty
   }
   double y = box.y;
   if (style.verticalCenter) y += (box.h - text.height) / 2;
+  return {x, y};
+}
+
+engine::Rect CairoCanvas::textExtent(const std::string& utf8, const engine::TextStyle& style,
+                                     const engine::Rect& box) {
+  if (utf8.empty()) return {};
+  const TextLayoutCache::Entry& text = texts_->layout(utf8, style, box.w, box.h);
+  engine::Point origin = textOrigin(text, style, box);
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(text.layout, &ink, &logical);
+  auto rect = [&origin](const PangoRectangle& r) {
+    return engine::Rect{origin.x + static_cast<double>(r.x) / PANGO_SCALE,
+                        origin.y + static_cast<double>(r.y) / PANGO_SCALE,
+                        static_cast<double>(r.width) / PANGO_SCALE,
+                        static_cast<double>(r.height) / PANGO_SCALE};
+  };
+  return rect(ink).united(rect(logical));
+}
+
+void CairoCanvas::drawText(const std::string& utf8, const engine::TextStyle& style,
+                           const engine::Rect& box) {
+  if (utf8.empty() || alpha_ <= 0) return;
+  const TextLayoutCache::Entry& text = texts_->layout(utf8, style, box.w, box.h);
+  engine::Point origin = textOrigin(text, style, box);
 
   const engine::Color& c = style.color;
   cairo_save(cr_);
   cairo_new_path(cr_);
   cairo_set_source_rgba(cr_, c.r, c.g, c.b, clamp01(c.a) * alpha_);
-  cairo_move_to(cr_, x, y);
+  cairo_move_to(cr_, origin.x, origin.y);
   pango_cairo_show_layout(cr_, text.layout);
   cairo_restore(cr_);
 }
@@ -349,6 +379,14 @@ void CairoCanvas::clear(const engine::Color& color) {
   cairo_save(cr_);
   cairo_identity_matrix(cr_);
   cairo_reset_clip(cr_);
+  if (!clearLimit_.empty()) {
+    cairo_path_t* path = cairo_copy_path(cr_);  // a path being built stays
+    cairo_new_path(cr_);
+    for (const engine::Rect& r : clearLimit_) cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+    cairo_clip(cr_);
+    if (path->status == CAIRO_STATUS_SUCCESS && path->num_data > 0) cairo_append_path(cr_, path);
+    cairo_path_destroy(path);
+  }
   cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cr_, color.r, color.g, color.b, clamp01(color.a));
   cairo_paint(cr_);

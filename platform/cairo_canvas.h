@@ -58,13 +58,21 @@ class TextLayoutCache {
 class CairoCanvas : public engine::Canvas {
  public:
   explicit CairoCanvas(cairo_t* cr);
+  // Lays texts out through a cache shared with other canvases.
+  CairoCanvas(cairo_t* cr, TextLayoutCache& texts);
   ~CairoCanvas() override;
   CairoCanvas(const CairoCanvas&) = delete;
   CairoCanvas& operator=(const CairoCanvas&) = delete;
 
   cairo_t* context() const { return cr_; }
   double currentAlpha() const { return alpha_; }
-  TextLayoutCache& textCache() { return texts_; }
+  TextLayoutCache& textCache() { return *texts_; }
+  // The local box that the glyphs of drawText(utf8, style, box) cover.
+  engine::Rect textExtent(const std::string& utf8, const engine::TextStyle& style,
+                          const engine::Rect& box);
+  // Device rectangles that clear() keeps to (empty: the whole surface), for
+  // drawing only part of a picture again.
+  void limitClear(std::vector<engine::Rect> deviceRects) { clearLimit_ = std::move(deviceRects); }
 
   void save() override;
   void restore() override;
@@ -95,10 +103,16 @@ class CairoCanvas : public engine::Canvas {
  private:
   void setSource(const engine::Paint& paint);
 
+  // Where drawText puts the layout's origin.
+  engine::Point textOrigin(const TextLayoutCache::Entry& text, const engine::TextStyle& style,
+                           const engine::Rect& box) const;
+
   cairo_t* cr_;
   double alpha_ = 1;
   std::vector<double> alphaStack_;
-  TextLayoutCache texts_;
+  std::unique_ptr<TextLayoutCache> ownTexts_;
+  TextLayoutCache* texts_;
+  std::vector<engine::Rect> clearLimit_;
 };
 
 }  // namespace platform

@@ -20,7 +20,9 @@ namespace platform {
 // by the window as its back buffer.
 class Offscreen {
  public:
-  Offscreen(int width, int height);
+  // Texts are laid out through `texts` when given, else through a cache of
+  // its own.
+  Offscreen(int width, int height, TextLayoutCache* texts = nullptr);
   ~Offscreen();
   Offscreen(const Offscreen&) = delete;
   Offscreen& operator=(const Offscreen&) = delete;
@@ -49,5 +51,9 @@ class Offscreen {
   cairo_t* cr_ = nullptr;
   std::unique_ptr<CairoCanvas> canvas_;
 };
+
+// The box of the pixels where two pictures differ by more than `tolerance` in
+// a channel; empty when none does. Pictures of other sizes differ everywhere.
+engine::Rect differingPixels(const Offscreen& a, const Offscreen& b, int tolerance);
 
 }  // namespace platform

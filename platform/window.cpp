@@ -1,6 +1,8 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -8,18 +10,53 @@
 
 namespace platform {
 
+namespace {
+
+// The size a window opens at when the screen's area is unknown.
+constexpr WindowSize kFallbackSize{480, 800};
+// Sleeps are cut into pieces of at most this, so a signal or a clock jump
+// is noticed soon enough.
+constexpr std::int64_t kMaxWaitMs = 100;
+
+}  // namespace
+
 engine::Point windowToStage(double x, double y, int windowWidth, int windowHeight,
                             double stageWidth, double stageHeight) {
   if (windowWidth <= 0 || windowHeight <= 0) return {0, 0};
   return {x * stageWidth / windowWidth, y * stageHeight / windowHeight};
 }
 
-Window::Window(engine::Engine& engine, int width, int height) : engine_(engine) {
+WindowSize fitStage(int areaWidth, int areaHeight, double stageWidth, double stageHeight) {
+  if (areaWidth <= 0 || areaHeight <= 0 || !(stageWidth > 0) || !(stageHeight > 0)) return {1, 1};
+  // Whole multiples of the stage's reduced shape keep the shape exact.
+  auto w = static_cast<long>(stageWidth), h = static_cast<long>(stageHeight);
+  if (w == stageWidth && h == stageHeight) {
+    long unit = std::gcd(w, h);
+    long k = std::min(areaWidth / (w / unit), areaHeight / (h / unit));
+    if (k > 0) return {static_cast<int>(k * (w / unit)), static_cast<int>(k * (h / unit))};
+  }
+  double scale = std::min(areaWidth / stageWidth, areaHeight / stageHeight);
+  return {std::max(1, static_cast<int>(stageWidth * scale)),
+          std::max(1, static_cast<int>(stageHeight * scale))};
+}
+
+Window::Window(engine::Engine& engine) : Window(engine, std::nullopt) {}
+
+Window::Window(engine::Engine& engine, int width, int height)
+    : Window(engine, WindowSize{std::max(width, 1), std::max(height, 1)}) {}
+
+Window::Window(engine::Engine& engine, std::optional<WindowSize> size) : engine_(engine) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
-  window_ = SDL_CreateWindow("Quarrowin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(width, 1), std::max(height, 1),
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Rect usable{};
+  bool known = !size && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  const engine::EngineConfig& config = engine_.config();
+  WindowSize open = size    ? *size
+                    : known ? fitStage(usable.w, usable.h, config.stageWidth, config.stageHeight)
+                            : kFallbackSize;
+  window_ =
+      SDL_CreateWindow("Quarrowin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, open.width,
+                       open.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -33,13 +70,39 @@ Window::Window(engine::Engine& engine, int width, int height) : engine_(engine) 
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("cannot draw in the window: " + error);
   }
+  if (known) fitToScreen();
 }
 
 Window::~Window() {
+  presenter_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::fitToScreen() {
+  // The window manager frames the window once it is mapped; the frame must
+  // fit on the screen too.
+  SDL_PumpEvents();
+  SDL_Rect usable{};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+  if (top + left + bottom + right == 0) return;
+  const engine::EngineConfig& config = engine_.config();
+  int areaWidth = usable.w - left - right, areaHeight = usable.h - top - bottom;
+  WindowSize fit = fitStage(areaWidth, areaHeight, config.stageWidth, config.stageHeight);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w == fit.width && h == fit.height) return;
+  SDL_SetWindowSize(window_, fit.width, fit.height);
+  SDL_SetWindowPosition(window_, usable.x + left + (areaWidth - fit.width) / 2,
+                        usable.y + top + (areaHeight - fit.height) / 2);
+}
+
+const Offscreen* Window::backBuffer() const {
+  return presenter_ && presents_ > 0 ? &presenter_->picture() : nullptr;
 }
 
 engine::Point Window::toStage(double x, double y) const {
@@ -49,7 +112,11 @@ engine::Point Window::toStage(double x, double y) const {
   return windowToStage(x, y, w, h, config.stageWidth, config.stageHeight);
 }
 
-void Window::setBackground(bool background) {
+void Window::updateBackground() {
+  // Until the window has been shown and drawn, what it reports is its own
+  // making (shown, hidden, shown again as the window manager frames it).
+  if (!settled_ || batching_) return;
+  bool background = hidden_ || minimised_ || unfocused_;
   if (background == background_) return;
   background_ = background;
   const auto& callback = background ? onBackground : onForeground;
@@ -58,7 +125,10 @@ void Window::setBackground(bool background) {
 
 bool Window::pumpEvents() {
   SDL_Event event;
+  batching_ = true;  // a hide and a show in one batch are no change
   while (running_ && SDL_PollEvent(&event)) handleEvent(event);
+  batching_ = false;
+  updateBackground();
   return running_;
 }
 
@@ -68,23 +138,46 @@ void Window::handleEvent(const SDL_Event& event) {
       running_ = false;
       if (onQuit) onQuit();
       break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture's pixels are gone: everything is drawn and sent again.
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = nullptr;
+      break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_LEAVE:
           engine_.pointerLeave();
           break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          hidden_ = false;
+          exposed_ = true;
+          break;
         case SDL_WINDOWEVENT_HIDDEN:
-          setBackground(true);
+          hidden_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          minimised_ = false;
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          exposed_ = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          unfocused_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-          setBackground(false);
+          unfocused_ = false;
           break;
         default:
           break;
       }
+      updateBackground();
       break;
     case SDL_KEYDOWN:
       engine_.noteInput();
@@ -144,39 +237,89 @@ void Window::handleEvent(const SDL_Event& event) {
   }
 }
 
+bool Window::drawable() const {
+  Uint32 flags = SDL_GetWindowFlags(window_);
+  return !hidden_ && !minimised_ && (flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 void Window::present() {
+  presentedTick_ = engine_.framesTicked();
+  if (!drawable()) return;
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-  if (!back_ || back_->width() != w || back_->height() != h) {
+  if (!presenter_)
+    presenter_ = std::make_unique<StagePresenter>(w, h);
+  else
+    presenter_->resize(w, h);
+  if (!texture_ || textureSize_.width != w || textureSize_.height != h) {
     if (texture_) SDL_DestroyTexture(texture_);
     // Cairo's ARGB32 is SDL's ARGB8888: both are 32-bit words in native order.
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (texture_ == nullptr) return;
-    back_ = std::make_unique<Offscreen>(w, h);
+    textureSize_ = {w, h};
+    presenter_->invalidate();
   }
-  back_->render(engine_);
-  SDL_UpdateTexture(texture_, nullptr, back_->data(), back_->stride());
+  const std::vector<engine::Rect>& damage = presenter_->update(engine_);
+  if (damage.empty() && !exposed_) return;
+  const Offscreen& picture = presenter_->picture();
+  for (const engine::Rect& r : damage) {
+    SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                  static_cast<int>(r.h)};
+    const unsigned char* pixels = picture.data() +
+                                  static_cast<std::ptrdiff_t>(area.y) * picture.stride() +
+                                  static_cast<std::ptrdiff_t>(area.x) * 4;
+    SDL_UpdateTexture(texture_, &area, pixels, picture.stride());
+  }
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  ++presents_;
+  exposed_ = false;
+  if (!settled_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) {
+    // Shown and drawn: from now on the window going away is the game going
+    // to the background.
+    settled_ = true;
+    hidden_ = minimised_ = unfocused_ = false;
+  }
+}
+
+bool Window::step(std::uint64_t until, const std::function<bool()>& frame) {
+  std::uint64_t now = SDL_GetTicks64();
+  if (!lastTicks_) lastTicks_ = now;
+  auto elapsed = static_cast<std::int64_t>(now - *lastTicks_);
+  lastTicks_ = now;
+  engine_.advanceTo(engine_.now() + std::min(elapsed, kMaxStepMs));
+  if (frame && !frame()) running_ = false;
+  if (!running_) return false;
+  // At most one picture a timeline frame, and one whenever the screen lost it.
+  if (engine_.framesTicked() != presentedTick_ || exposed_) present();
+  now = SDL_GetTicks64();
+  if (until != 0 && now >= until) return running_;
+  std::int64_t wait = std::clamp<std::int64_t>(engine_.nextDue() - engine_.now(), 0, kMaxWaitMs);
+  if (until != 0) wait = std::min<std::int64_t>(wait, static_cast<std::int64_t>(until - now));
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
+    batching_ = true;
+    handleEvent(event);
+    batching_ = false;
+    pumpEvents();
+  }
+  return running_;
 }
 
 void Window::runLoop(const std::function<bool()>& frame) {
-  constexpr std::uint64_t framePeriodMs = 16;
-  std::uint64_t last = SDL_GetTicks64();
-  while (pumpEvents()) {
-    std::uint64_t now = SDL_GetTicks64();
-    auto step = static_cast<std::int64_t>(std::min<std::uint64_t>(now - last, kMaxStepMs));
-    last = now;
-    engine_.advanceTo(engine_.now() + step);
-    if (frame && !frame()) break;
-    if (!running_) break;
-    present();
-    std::uint64_t spent = SDL_GetTicks64() - now;
-    if (spent < framePeriodMs) SDL_Delay(static_cast<Uint32>(framePeriodMs - spent));
+  while (pumpEvents() && step(0, frame)) {
   }
   running_ = false;
+}
+
+bool Window::runFor(std::int64_t ms, const std::function<bool()>& frame) {
+  std::uint64_t until =
+      SDL_GetTicks64() + static_cast<std::uint64_t>(std::max<std::int64_t>(ms, 0));
+  while (running_ && pumpEvents() && step(until, frame) && SDL_GetTicks64() < until) {
+  }
+  return running_;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "host/app/app.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <sstream>
 
 #include "host/save/save_file.h"
 #include "platform/desktop_services.h"
@@ -45,6 +47,11 @@ extern "C" void onQuitSignal(int) { quitSignalled = true; }
 // Each advance of the driver is cut into steps of about a frame, so frame
 // work (downloads, watches) happens as it would while the game runs.
 constexpr std::int64_t kDriverStepMs = 16;
+// How far a pixel of the window's picture may stray from the stage drawn
+// whole: cached art is composited over what lies below in one step, where
+// drawing it straight composites each of its shapes, and the roundings of the
+// two differ by a few levels where its translucent shapes overlap.
+constexpr int kWindowTolerance = 4;
 
 // A value that is not a number, or is negative, keeps the default.
 platform::TransferLimits transferLimits(const platform::Settings& settings) {
@@ -167,9 +174,7 @@ int App::run() {
   return runWindow();
 }
 
-int App::runWindow() {
-  mixer_.openDevice();
-  platform::Window window(*engine_);
+void App::connect(platform::Window& window) {
   window.onBackKey = [this] { backKey(); };
   window.onBackground = [this] { focusLost(); };
   window.onForeground = [this] { focusBack(); };
@@ -180,10 +185,18 @@ int App::runWindow() {
   action.sa_handler = onQuitSignal;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
-  window.runLoop([this] {
-    if (quitSignalled.exchange(false)) host_->quitFun();
-    return !quitRequested_;
-  });
+}
+
+bool App::keepRunning() {
+  if (quitSignalled.exchange(false)) host_->quitFun();
+  return !quitRequested_;
+}
+
+int App::runWindow() {
+  mixer_.openDevice();
+  platform::Window window(*engine_);
+  connect(window);
+  window.runLoop([this] { return keepRunning(); });
   return 0;
 }
 
@@ -194,17 +207,48 @@ int App::runScript(const std::string& path) {
     return 2;
   }
   driver::ScriptDriver driver(*this, std::cout);
-  return driver.run(script, path);
+  if (options_.headless) {
+    const engine::EngineConfig& config = engine_->config();
+    presenter_ = std::make_unique<platform::StagePresenter>(static_cast<int>(config.stageWidth),
+                                                            static_cast<int>(config.stageHeight));
+    return driver.run(script, path);
+  }
+  // The script plays in a real window on the wall clock.
+  mixer_.openDevice();
+  platform::Window window(*engine_);
+  connect(window);
+  window_ = &window;
+  int result = driver.run(script, path);
+  window_ = nullptr;
+  return result;
 }
 
 void App::advance(std::int64_t ms) {
+  if (window_) {
+    if (!quitRequested_) window_->runFor(ms, [this] { return keepRunning(); });
+    return;
+  }
   while (ms > 0 && !quitRequested_) {
     std::int64_t step = std::min(ms, kDriverStepMs);
     // Transfers need real time to move: give the network a moment each step.
     if (fetcher_->activeCount() > 0) fetcher_->waitForActivity(2);
     engine_->advanceBy(step);
     ms -= step;
+    // The window would draw once a frame tick.
+    if (presenter_ && engine_->framesTicked() != presentedTick_) {
+      presentedTick_ = engine_->framesTicked();
+      presenter_->update(*engine_);
+    }
   }
+}
+
+double App::cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 std::string App::screenLabel() { return host_->screenLabel(); }
@@ -225,11 +269,32 @@ bool App::advertClose() {
   return true;
 }
 
-bool App::screenshot(const std::filesystem::path& file) {
+std::string App::screenshot(const std::filesystem::path& file) {
+  std::string unwritten = "could not write " + file.string();
+  if (window_) {
+    window_->present();
+    const platform::Offscreen* shown = window_->backBuffer();
+    if (!shown) return "the window has shown nothing yet";
+    return shown->writePng(file) ? "" : unwritten;
+  }
   platform::Offscreen offscreen(static_cast<int>(engine_->config().stageWidth),
                                 static_cast<int>(engine_->config().stageHeight));
   offscreen.render(*engine_);
-  return offscreen.writePng(file);
+  if (!offscreen.writePng(file)) return unwritten;
+  if (!presenter_) return "";
+  // The stage drawn whole must be what the window shows, drawn only where
+  // it changed.
+  presenter_->update(*engine_);
+  engine::Rect wrong =
+      platform::differingPixels(presenter_->picture(), offscreen, kWindowTolerance);
+  if (wrong.empty()) return "";
+  std::filesystem::path shown = file;
+  shown.replace_extension(".window.png");
+  presenter_->picture().writePng(shown);
+  std::ostringstream problem;
+  problem << "the window would show something else in " << wrong.w << "x" << wrong.h << " px at ("
+          << wrong.x << ", " << wrong.y << "): see " << shown.string();
+  return problem.str();
 }
 
 std::optional<amf3::Value> App::saveFileRecord() {

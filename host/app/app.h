@@ -13,6 +13,8 @@
 #include "platform/browser.h"
 #include "platform/net/fetcher.h"
 #include "platform/settings.h"
+#include "platform/stage_presenter.h"
+#include "platform/window.h"
 #include "tools/driver/driver_target.h"
 
 namespace app {
@@ -54,7 +56,9 @@ class App : public driver::DriverTarget {
   bool advertClose() override;
   void moveWallClock(double seconds) override { wallClockOffsetMs_ += seconds * 1000.0; }
   void setNextRandom(double r) override { nextRandoms_.push_back(r); }
-  bool screenshot(const std::filesystem::path& file) override;
+  std::string screenshot(const std::filesystem::path& file) override;
+  bool wallClock() override { return window_ != nullptr; }
+  double cpuSeconds() override;
   std::optional<amf3::Value> saveFileRecord() override;
   std::filesystem::path analyticsFile() override;
   std::vector<std::string> soundsPlayed() override;
@@ -62,6 +66,10 @@ class App : public driver::DriverTarget {
  private:
   int runWindow();
   int runScript(const std::string& path);
+  // Gives the window's back key, focus and close to the host.
+  void connect(platform::Window& window);
+  // Called after every advance of the window's loop: false once quitting.
+  bool keepRunning();
   double wallClockMs() const;
   double nextRandom();
 
@@ -76,6 +84,10 @@ class App : public driver::DriverTarget {
   double wallClockOffsetMs_ = 0;
   std::deque<double> nextRandoms_;
   bool quitRequested_ = false;
+  platform::Window* window_ = nullptr;  // while a script plays in a window
+  // Headless: the picture the window would show, drawn as the window draws it.
+  std::unique_ptr<platform::StagePresenter> presenter_;
+  std::int64_t presentedTick_ = -1;
 };
 
 }  // namespace app

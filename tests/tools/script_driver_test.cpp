@@ -42,7 +42,7 @@ class FakeTarget : public driver::DriverTarget {
   bool advertClose() override { return false; }
   void moveWallClock(double) override {}
   void setNextRandom(double) override {}
-  bool screenshot(const std::filesystem::path&) override { return true; }
+  std::string screenshot(const std::filesystem::path&) override { return {}; }
   std::optional<amf3::Value> saveFileRecord() override {
     auto record = amf3::makeObject();
     auto level = amf3::makeObject();

@@ -36,7 +36,13 @@ class DriverTarget {
   virtual void moveWallClock(double seconds) = 0;
   virtual void setNextRandom(double r) = 0;
 
-  virtual bool screenshot(const std::filesystem::path& file) = 0;
+  // Writes a PNG of what the screen shows; empty when done, else what went
+  // wrong.
+  virtual std::string screenshot(const std::filesystem::path& file) = 0;
+  // Whether waits take wall-clock time (a real window) rather than virtual time.
+  virtual bool wallClock() { return false; }
+  // CPU time the process has used, in seconds.
+  virtual double cpuSeconds() { return 0; }
   // The save file on disk, decoded; nullopt when missing or unreadable.
   virtual std::optional<amf3::Value> saveFileRecord() = 0;
   virtual std::filesystem::path analyticsFile() = 0;

@@ -51,6 +51,11 @@ bool parseInt(const std::string& s, long long& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+bool parseDouble(const std::string& s, double& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
 std::string textOf(engine::DisplayObject* object) {
   if (auto* field = dynamic_cast<engine::TextField*>(object)) return field->text();
   if (auto* localized = dynamic_cast<engine::LocalizedTextClip*>(object))
@@ -175,8 +180,8 @@ bool ScriptDriver::runLine(const std::string& line) {
   }
   if (command == "screenshot") {
     if (!need(2)) return false;
-    if (!target_.screenshot(words[1])) return fail("could not write " + words[1]);
-    return true;
+    std::string problem = target_.screenshot(words[1]);
+    return problem.empty() || fail(problem);
   }
   if (command == "dump" && words.size() >= 2 && words[1] == "save") {
     auto record = target_.saveFileRecord();
@@ -312,6 +317,21 @@ bool ScriptDriver::runLine(const std::string& line) {
     for (const auto& name : target_.soundsPlayed())
       if (name == words[2]) return true;
     return fail("the sound " + words[2] + " was not played");
+  }
+  if (what == "cpu") {
+    double percent = 0;
+    long long ms = 0;
+    if (!need(4) || !parseDouble(words[2], percent) || !parseInt(words[3], ms) || ms <= 0)
+      return fail("expect cpu PERCENT MS");
+    if (!target_.wallClock()) return fail("expect cpu needs a window: waits here take no time");
+    double before = target_.cpuSeconds();
+    target_.advance(ms);
+    double used = 100.0 * (target_.cpuSeconds() - before) / (static_cast<double>(ms) / 1000.0);
+    std::ostringstream figure;
+    figure.precision(2);
+    figure << std::fixed << used << "% of one core over " << ms << " ms";
+    out_ << "cpu: " << figure.str() << "\n";
+    return used < percent || mismatch("below " + words[2] + "%", figure.str());
   }
   if (what == "event") {
     if (!need(4)) return false;

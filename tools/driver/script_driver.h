@@ -15,6 +15,8 @@ namespace driver {
 //   expect visible PATH | expect hidden PATH | expect text PATH TEXT | expect frame PATH N
 //   expect save KEY VALUE | expect flag NAME VALUE | expect inventory [P1 P2 ...]
 //   expect coins N | expect clock MM:SS | expect event CATEGORY ACTION | expect sound NAME
+//   expect cpu PERCENT MS (in a window: waits MS and expects the process to have used
+//     less than PERCENT % of one core meanwhile)
 //   focus lost | focus back | advert close | clock +SECONDS | random R
 // PATH is instance names joined by '/', each the first match below the previous
 // one, starting at the stage. A failed expect or a PATH that matches nothing

@@ -1,0 +1,385 @@
+// Frames of the running game as the window draws them: the host with a level
+// module loaded, played by the scripted driver, its stage kept on screen by the
+// window's presenter. Each frame is paired with the reference measured in the
+// same process: a plain blit of a 480 x 800 image onto the 480 x 800 picture
+// (Cairo, SOURCE operator, no scaling), the least any drawing of a whole frame
+// costs. The counter "blits" is a frame's time over the reference's median.
+//
+//   quarrowin_bench_draw_frames --benchmark_repetitions=5 --benchmark_report_aggregates_only
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/shapes.h"
+#include "host/app/app.h"
+#include "platform/stage_presenter.h"
+#include "tools/driver/script_driver.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 480;
+constexpr int kHeight = 800;
+// The window draws at most once a timeline frame.
+constexpr std::int64_t kFrameMs = 1000 / 24;
+
+double seconds(Clock::time_point from) {
+  return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// The reference: one plain blit of a stage-sized image.
+class Blit {
+ public:
+  Blit()
+      : image_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight)),
+        target_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight)),
+        cr_(cairo_create(target_)) {
+    cairo_t* fill = cairo_create(image_);
+    cairo_set_source_rgb(fill, 0.4, 0.3, 0.2);
+    cairo_paint(fill);
+    cairo_destroy(fill);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr_, image_, 0, 0);
+  }
+  ~Blit() {
+    cairo_destroy(cr_);
+    cairo_surface_destroy(target_);
+    cairo_surface_destroy(image_);
+  }
+  void once() {
+    cairo_paint(cr_);
+    cairo_surface_flush(target_);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(target_)[0]);
+  }
+  // Median of many blits, in seconds.
+  double median() {
+    std::vector<double> times;
+    for (int i = 0; i < 201; ++i) {
+      auto start = Clock::now();
+      once();
+      times.push_back(seconds(start));
+    }
+    std::nth_element(times.begin(), times.begin() + 100, times.end());
+    return times[100];
+  }
+
+ private:
+  cairo_surface_t* image_;
+  cairo_surface_t* target_;
+  cairo_t* cr_;
+};
+
+// The whole game, headless on virtual time, in a data directory of its own.
+class Game {
+ public:
+  Game() : dir_(makeDirectory()), app_(options(dir_), platform::Settings{}) {}
+  ~Game() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Plays script lines; false (and the reason in error()) when one fails.
+  bool play(const std::string& lines) {
+    std::istringstream script(lines);
+    std::ostringstream out;
+    driver::ScriptDriver driver(app_, out);
+    bool ok = driver.run(script, "bench") == 0;
+    error_ = out.str();
+    return ok;
+  }
+  const std::string& error() const { return error_; }
+
+  engine::Engine& engine() { return app_.engine(); }
+  platform::StagePresenter& presenter() { return presenter_; }
+  // Runs a frame's time as the window would: input counts as recent, so the
+  // idle watch does not pause the game.
+  void frame() {
+    engine().noteInput();
+    app_.advance(kFrameMs);
+  }
+  const std::vector<engine::Rect>& draw() { return presenter_.update(engine()); }
+  engine::DisplayObject* find(const std::string& path) { return engine().stage().findPath(path); }
+
+ private:
+  static std::filesystem::path makeDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quarrowin-bench-XXXXXX");
+    return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+  }
+  static app::Options options(const std::filesystem::path& dir) {
+    app::Options o;
+    o.headless = true;
+    o.dataDir = dir.string();
+    return o;
+  }
+
+  std::filesystem::path dir_;
+  app::App app_;
+  platform::StagePresenter presenter_{kWidth, kHeight};
+  std::string error_;
+};
+
+const char* const kToSets =
+    "wait 5000\n"
+    "tap Titlecontinue34\n"
+    "tap Titlecontinue\n"
+    "expect screen levelselect\n";
+
+std::string newGame(int level) {
+  std::string set = level == 1 ? "b1" : level == 41 ? "b2" : "b3";
+  return std::string(kToSets) + "tap " + set + "\ntap L" + std::to_string(level) +
+         "\nwait 3000\nexpect level " + std::to_string(level) +
+         "\ntap playbtn\nwait 100\ntap backbtn\nwait 200\nexpect scene main1\n";
+}
+
+struct Scene {
+  const char* name;
+  int level;
+  const char* road;  // from main1 of a new game
+};
+
+const Scene kScenes[] = {
+    {"level1/main1", 1, ""},
+    {"level1/zoom9", 1, "tap zoom1\nwait 200\ntap zoom9\nwait 200\nexpect scene zoom9\n"},
+    {"level81/main1", 81, ""},
+    {"level81/main2", 81, "tap main2\nwait 200\nexpect scene main2\n"},
+    {"level81/main3", 81, "tap main2\nwait 200\ntap main3\nwait 200\nexpect scene main3\n"},
+};
+
+std::unique_ptr<Game> gameAt(benchmark::State& state, const Scene& scene) {
+  auto game = std::make_unique<Game>();
+  if (!game->play(newGame(scene.level) + scene.road)) {
+    state.SkipWithError(game->error().c_str());
+    return nullptr;
+  }
+  game->frame();
+  game->draw();
+  return game;
+}
+
+// Each iteration's time, set by hand so that setting up a frame is not counted,
+// and its ratio to the reference.
+class Ratio {
+ public:
+  Ratio(benchmark::State& state, double blit) : state_(state), blit_(blit) {}
+  ~Ratio() {
+    state_.counters["blits"] = benchmark::Counter(blits_, benchmark::Counter::kAvgIterations);
+    if (pixels_ > 0)
+      state_.counters["pixels"] = benchmark::Counter(pixels_, benchmark::Counter::kAvgIterations);
+  }
+  void add(double seconds, double pixels = 0) {
+    state_.SetIterationTime(seconds);
+    blits_ += seconds / blit_;
+    pixels_ += pixels;
+  }
+
+ private:
+  benchmark::State& state_;
+  double blit_;
+  double blits_ = 0;
+  double pixels_ = 0;
+};
+
+double area(const std::vector<engine::Rect>& rects) {
+  double sum = 0;
+  for (const auto& r : rects) sum += r.w * r.h;
+  return sum;
+}
+
+// Nothing changed since the last frame drawn: the frame draws nothing.
+void BM_StillFrame(benchmark::State& state, const Scene& scene) {
+  double blit = Blit().median();
+  auto game = gameAt(state, scene);
+  if (!game) return;
+  Ratio ratio(state, blit);
+  for (auto _ : state) {
+    auto start = Clock::now();
+    bool still = game->draw().empty();
+    ratio.add(seconds(start));
+    if (!still) {
+      state.SkipWithError("a still stage drew something");
+      return;
+    }
+  }
+}
+
+// One second on, the play clock shows the next second; nothing else moves.
+void BM_ClockFrame(benchmark::State& state, const Scene& scene) {
+  double blit = Blit().median();
+  auto game = gameAt(state, scene);
+  if (!game) return;
+  auto* clock = dynamic_cast<engine::TextField*>(game->find("timeText"));
+  if (!clock) {
+    state.SkipWithError("no play clock");
+    return;
+  }
+  Ratio ratio(state, blit);
+  for (auto _ : state) {
+    std::string before = clock->text();
+    for (int i = 0; i < 24 && clock->text() == before; ++i) game->frame();
+    auto start = Clock::now();
+    ratio.add(seconds(start), area(game->draw()));
+  }
+}
+
+// The first frame of a close-up never shown before: its art is drawn, the rest
+// of the screen comes from the pictures of the room's frames.
+struct Change {
+  const char* name;
+  int level;
+  const char* room;  // road to the room, from main1
+  const char* closeUp;
+};
+
+const Change kChanges[] = {
+    {"level1/main1-zoom9", 1, "tap zoom1\nwait 200\n", "zoom9"},
+    {"level1/main1-zoom1", 1, "", "zoom1"},
+    {"level1/main1-zoom3", 1, "", "zoom3"},
+    {"level81/main3-zoom3", 81, "tap main2\nwait 200\ntap main3\nwait 200\n", "zoom3"},
+    {"level81/main1-zoom4", 81, "", "zoom4"},
+};
+
+void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
+  double blit = Blit().median();
+  auto game = std::make_unique<Game>();
+  if (!game->play(newGame(change.level) + change.room)) {
+    state.SkipWithError(game->error().c_str());
+    return;
+  }
+  Ratio ratio(state, blit);
+  for (auto _ : state) {
+    game->frame();
+    game->draw();
+    if (!game->play(std::string("tap ") + change.closeUp + "\nexpect scene " + change.closeUp +
+                    "\n")) {
+      state.SkipWithError(game->error().c_str());
+      return;
+    }
+    auto start = Clock::now();
+    const auto& drawn = game->draw();
+    ratio.add(seconds(start), area(drawn));
+    if (auto* scene = game->find("gameMc/scene")) game->presenter().forgetArt(*scene);
+    if (!game->play("tap downbtn\nwait 100\n")) {
+      state.SkipWithError(game->error().c_str());
+      return;
+    }
+  }
+}
+
+// A pick-up flies into the inventory and its slot grows: every frame of it
+// drawn at the window's pace. Each iteration is one whole flight in a new game;
+// its time is the mean frame's, and "worst" the slowest frame's in blits.
+struct Flight {
+  const char* name;
+  int level;
+  const char* road;  // to the scene with the pick-up
+  const char* pickup;
+};
+
+const Flight kFlights[] = {
+    {"level1/zoom2-bow", 1, "tap zoom2\nwait 200\n", "bow"},
+    {"level81/zoom3-pt2", 81, "tap main2\nwait 200\ntap main3\nwait 200\ntap zoom3\nwait 200\n",
+     "pt2"},
+};
+
+void BM_FlightFrames(benchmark::State& state, const Flight& flight) {
+  double blit = Blit().median();
+  double worst = 0;
+  Ratio ratio(state, blit);
+  for (auto _ : state) {
+    auto game = std::make_unique<Game>();
+    if (!game->play(newGame(flight.level) + flight.road)) {
+      state.SkipWithError(game->error().c_str());
+      return;
+    }
+    game->frame();
+    game->draw();
+    if (!game->play(std::string("tap ") + flight.pickup + "\n")) {
+      state.SkipWithError(game->error().c_str());
+      return;
+    }
+    std::vector<double> frames;
+    for (int i = 0; i < 24; ++i) {  // 500 ms of flight and 200 ms of growing
+      auto start = Clock::now();
+      const auto& drawn = game->draw();
+      double t = seconds(start);
+      if (!drawn.empty()) frames.push_back(t);
+      game->frame();
+    }
+    if (frames.empty()) {
+      state.SkipWithError("nothing flew");
+      return;
+    }
+    double sum = 0;
+    for (double t : frames) sum += t;
+    worst = std::max(worst, *std::max_element(frames.begin(), frames.end()));
+    ratio.add(sum / static_cast<double>(frames.size()));
+  }
+  state.counters["worst_blits"] = worst / blit;
+}
+
+// The same stage drawn whole, as every frame was drawn before: for context.
+void BM_WholeFrame(benchmark::State& state, const Scene& scene) {
+  double blit = Blit().median();
+  auto game = gameAt(state, scene);
+  if (!game) return;
+  platform::Offscreen picture(kWidth, kHeight);
+  picture.render(game->engine());
+  Ratio ratio(state, blit);
+  for (auto _ : state) {
+    auto start = Clock::now();
+    picture.render(game->engine());
+    benchmark::DoNotOptimize(picture.pixel(240, 400));
+    ratio.add(seconds(start));
+  }
+}
+
+void BM_PlainBlit(benchmark::State& state) {
+  Blit blit;
+  for (auto _ : state) blit.once();
+}
+BENCHMARK(BM_PlainBlit)->Unit(benchmark::kMicrosecond);
+
+int registerAll() {
+  for (const Scene& scene : kScenes) {
+    benchmark::RegisterBenchmark((std::string("BM_StillFrame/") + scene.name).c_str(),
+                                 BM_StillFrame, scene)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark((std::string("BM_ClockFrame/") + scene.name).c_str(),
+                                 BM_ClockFrame, scene)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->Iterations(30);
+    benchmark::RegisterBenchmark((std::string("BM_WholeFrame/") + scene.name).c_str(),
+                                 BM_WholeFrame, scene)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime();
+  }
+  for (const Change& change : kChanges)
+    benchmark::RegisterBenchmark((std::string("BM_SceneChangeFrame/") + change.name).c_str(),
+                                 BM_SceneChangeFrame, change)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->Iterations(20);
+  for (const Flight& flight : kFlights)
+    benchmark::RegisterBenchmark((std::string("BM_FlightFrames/") + flight.name).c_str(),
+                                 BM_FlightFrames, flight)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->Iterations(6);
+  return 0;
+}
+const int kRegistered = registerAll();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,141 @@
+#include "engine/damage.h"
+
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+
+// More rectangles than this cost more in clipping than they save.
+constexpr std::size_t kMaxRects = 8;
+// Past this share of the surface, one redraw of everything is cheaper.
+constexpr double kWholeShare = 0.6;
+// Splitting the region's rest into more pieces than this stops the search.
+constexpr std::size_t kMaxPieces = 64;
+
+bool sameRect(const Rect& a, const Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+bool touches(const Rect& a, const Rect& b) {
+  return a.x <= b.right() && b.x <= a.right() && a.y <= b.bottom() && b.y <= a.bottom();
+}
+
+// a minus b, as up to four rectangles.
+void subtract(const Rect& a, const Rect& b, std::vector<Rect>& out) {
+  if (!a.intersects(b)) {
+    out.push_back(a);
+    return;
+  }
+  if (b.y > a.y) out.push_back({a.x, a.y, a.w, b.y - a.y});
+  if (b.bottom() < a.bottom()) out.push_back({a.x, b.bottom(), a.w, a.bottom() - b.bottom()});
+  double top = std::max(a.y, b.y), bottom = std::min(a.bottom(), b.bottom());
+  if (b.x > a.x) out.push_back({a.x, top, b.x - a.x, bottom - top});
+  if (b.right() < a.right()) out.push_back({b.right(), top, a.right() - b.right(), bottom - top});
+}
+
+}  // namespace
+
+void DamageRegion::add(const Rect& deviceBox) {
+  Rect r = pixelsAround(deviceBox).intersected(surface_);
+  if (r.empty() || whole()) return;
+  for (std::size_t i = 0; i < rects_.size();) {
+    if (touches(rects_[i], r)) {
+      r = r.united(rects_[i]);
+      rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;  // the grown rectangle may reach others now
+    } else {
+      ++i;
+    }
+  }
+  rects_.push_back(r);
+  if (rects_.size() > kMaxRects) {
+    Rect all;
+    for (const Rect& each : rects_) all = all.united(each);
+    rects_ = {all};
+  }
+  if (area() > kWholeShare * surface_.w * surface_.h) addAll();
+}
+
+void DamageRegion::addAll() {
+  if (surface_.empty()) return;
+  rects_ = {surface_};
+}
+
+bool DamageRegion::whole() const { return rects_.size() == 1 && sameRect(rects_[0], surface_); }
+
+double DamageRegion::area() const {
+  double sum = 0;
+  for (const Rect& r : rects_) sum += r.w * r.h;
+  return sum;
+}
+
+bool DamageRegion::intersects(const Rect& r) const {
+  for (const Rect& each : rects_)
+    if (each.intersects(r)) return true;
+  return false;
+}
+
+DamageRegion damageBetween(const DrawList& before, DrawList& after) {
+  DamageRegion region(after.surface());
+  std::vector<DrawNode>& next = after.nodes();
+  if (!sameRect(before.surface(), after.surface())) {
+    region.addAll();
+    for (DrawNode& node : next) node.changedRuns = 1;
+    return region;
+  }
+  const std::vector<DrawNode>& last = before.nodes();
+  std::unordered_map<const DisplayObject*, std::size_t> lastIndex;
+  lastIndex.reserve(last.size());
+  for (std::size_t i = 0; i < last.size(); ++i)
+    if (last[i].drawn()) lastIndex.emplace(last[i].object, i);
+
+  std::vector<bool> kept(last.size(), false);
+  bool reordered = false;
+  std::size_t previous = 0;
+  bool any = false;
+  for (DrawNode& node : next) {
+    if (!node.drawn()) continue;
+    auto found = lastIndex.find(node.object);
+    if (found == lastIndex.end()) {
+      node.changedRuns = 1;
+      region.add(node.bounds);
+      continue;
+    }
+    const DrawNode& old = last[found->second];
+    kept[found->second] = true;
+    // Two objects that swapped places change the pixels where they overlap.
+    if (any && found->second < previous) reordered = true;
+    previous = found->second;
+    any = true;
+    if (old.state == node.state) {
+      node.changedRuns = 0;
+      continue;
+    }
+    node.changedRuns = old.changedRuns + 1;
+    region.add(old.bounds);
+    region.add(node.bounds);
+  }
+  for (std::size_t i = 0; i < last.size(); ++i)
+    if (last[i].drawn() && !kept[i]) region.add(last[i].bounds);
+  if (reordered) region.addAll();
+  return region;
+}
+
+std::size_t firstShownNode(const DrawList& list, const DamageRegion& region) {
+  std::vector<Rect> rest = region.rects();
+  std::vector<Rect> pieces;
+  const std::vector<DrawNode>& nodes = list.nodes();
+  for (std::size_t i = nodes.size(); i-- > 0;) {
+    const Rect& opaque = nodes[i].opaque;
+    if (opaque.empty()) continue;
+    pieces.clear();
+    for (const Rect& r : rest) subtract(r, opaque, pieces);
+    rest.swap(pieces);
+    if (rest.empty()) return i;
+    if (rest.size() > kMaxPieces) return 0;
+  }
+  return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <unordered_map>
+
+namespace platform {
+
+// Pictures of display objects' art at the window's scale, kept by what they
+// show (DrawNode::art), so that static art is drawn once and then copied. The
+// cache is bounded in bytes: the picture used longest ago goes first.
+class ArtCache {
+ public:
+  struct Picture {
+    cairo_surface_t* surface = nullptr;
+    // Where its top-left pixel lies from the whole-pixel part of the object's
+    // device origin.
+    int dx = 0;
+    int dy = 0;
+    std::size_t bytes = 0;
+  };
+
+  explicit ArtCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+  ~ArtCache();
+  ArtCache(const ArtCache&) = delete;
+  ArtCache& operator=(const ArtCache&) = delete;
+
+  // The picture of this art, or null; a found picture counts as used now.
+  const Picture* find(std::uint64_t art);
+  // Keeps a picture (the cache takes the surface) and returns it; older ones
+  // may go to stay within the budget. A picture larger than the whole budget
+  // is not kept: null, and the surface is released.
+  const Picture* insert(std::uint64_t art, cairo_surface_t* surface, int dx, int dy);
+  void erase(std::uint64_t art);
+  void clear();
+  // A new bound; pictures go until the cache is within it.
+  void setBudget(std::size_t budgetBytes);
+
+  std::size_t bytes() const { return bytes_; }
+  std::size_t count() const { return pictures_.size(); }
+
+ private:
+  using Order = std::list<std::uint64_t>;
+  struct Slot {
+    Picture picture;
+    Order::iterator position;
+  };
+  void drop(std::unordered_map<std::uint64_t, Slot>::iterator it);
+
+  std::size_t budget_;
+  std::size_t bytes_ = 0;
+  std::unordered_map<std::uint64_t, Slot> pictures_;
+  Order order_;  // most recently used first
+};
+
+}  // namespace platform

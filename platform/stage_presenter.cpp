@@ -1,0 +1,179 @@
+#include "platform/stage_presenter.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace platform {
+
+namespace {
+
+std::size_t budgetFor(const StagePresenter::Options& options, int width, int height) {
+  if (options.cacheBudget > 0) return options.cacheBudget;
+  return static_cast<std::size_t>(std::max(width, 1)) *
+         static_cast<std::size_t>(std::max(height, 1)) * 4 * 16;
+}
+
+}  // namespace
+
+StagePresenter::StagePresenter(int width, int height, Options options)
+    : options_(options),
+      picture_(std::make_unique<Offscreen>(width, height, &texts_)),
+      probe_(
+          [this](const std::string& utf8, const engine::TextStyle& style, const engine::Rect& box) {
+            return picture_->canvas().textExtent(utf8, style, box);
+          }),
+      cache_(budgetFor(options, width, height)) {}
+
+void StagePresenter::resize(int width, int height) {
+  if (width == this->width() && height == this->height()) return;
+  picture_ = std::make_unique<Offscreen>(width, height, &texts_);
+  cache_.clear();
+  cache_.setBudget(budgetFor(options_, width, height));
+  invalid_ = true;
+}
+
+const std::vector<engine::Rect>& StagePresenter::update(const engine::Engine& engine) {
+  const engine::EngineConfig& config = engine.config();
+  engine::Transform viewport;
+  if (config.stageWidth > 0 && config.stageHeight > 0)
+    viewport = {width() / config.stageWidth, height() / config.stageHeight, 0, 0};
+  current_.build(*engine.stagePtr(), viewport, width(), height(), probe_);
+  engine::DamageRegion region = engine::damageBetween(drawn_, current_);
+  if (invalid_) region.addAll();
+  invalid_ = false;
+  stats_ = {};
+  stats_.nodes = current_.nodes().size();
+  if (!region.empty()) draw(region, viewport);
+  std::swap(drawn_, current_);
+  damage_ = region.rects();
+  return damage_;
+}
+
+void StagePresenter::forgetArt(const engine::DisplayObject& root) {
+  const std::vector<engine::DrawNode>& nodes = drawn_.nodes();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (nodes[i].object != &root) continue;
+    for (std::size_t k = i; k < nodes[i].end; ++k) cache_.erase(nodes[k].art);
+    return;
+  }
+}
+
+void StagePresenter::draw(const engine::DamageRegion& region, const engine::Transform& viewport) {
+  stats_.area = region.area();
+  // One rectangle at a time: Cairo 1.16 strokes a pixel past the edge of a
+  // clip made of several rectangles.
+  for (const engine::Rect& area : region.rects()) {
+    engine::DamageRegion one(region.surface());
+    one.add(area);
+    std::size_t firstShown = engine::firstShownNode(current_, one);
+    stats_.firstShown = std::max(stats_.firstShown, firstShown);
+    CairoCanvas& canvas = picture_->canvas();
+    cairo_t* cr = canvas.context();
+    canvas.save();
+    cairo_new_path(cr);
+    cairo_rectangle(cr, area.x, area.y, area.w, area.h);
+    cairo_clip(cr);
+    canvas.limitClear({area});
+    // Opaque art covers the rectangle when something hides what lies under it.
+    if (firstShown == 0) canvas.clear(options_.background);
+    canvas.scale(viewport.sx, viewport.sy);
+    drawRange(0, current_.nodes().size(), firstShown, area);
+    canvas.restore();
+    canvas.limitClear({});
+  }
+  cairo_surface_flush(picture_->surface());
+}
+
+void StagePresenter::drawRange(std::size_t from, std::size_t to, std::size_t firstShown,
+                               const engine::Rect& area) {
+  // The same calls as DisplayObject::render, for the objects that can show in
+  // the area.
+  CairoCanvas& canvas = picture_->canvas();
+  const std::vector<engine::DrawNode>& nodes = current_.nodes();
+  for (std::size_t i = from; i < to;) {
+    const engine::DrawNode& node = nodes[i];
+    std::size_t next = node.end;
+    if (next <= firstShown || !area.intersects(node.subtree)) {
+      i = next;
+      continue;
+    }
+    const engine::DisplayObject& object = *node.object;
+    canvas.save();
+    canvas.translate(object.x, object.y);
+    if (object.scaleX != 1 || object.scaleY != 1) canvas.scale(object.scaleX, object.scaleY);
+    if (object.alpha < 1) canvas.multiplyAlpha(object.alpha);
+    if (i >= firstShown && node.drawn() && area.intersects(node.bounds)) drawArt(node, area);
+    if (object.mask()) canvas.clipRect(*object.mask());
+    drawRange(i + 1, next, firstShown, area);
+    canvas.restore();
+    i = next;
+  }
+}
+
+void StagePresenter::drawArt(const engine::DrawNode& node, const engine::Rect& area) {
+  ++stats_.drawn;
+  CairoCanvas& canvas = picture_->canvas();
+  // Art that changed in the frame before as well is moving: a picture of it
+  // would not be used again.
+  const ArtCache::Picture* picture = nullptr;
+  if (options_.cacheArt && node.changedRuns < 2) {
+    picture = cache_.find(node.art);
+    if (!picture) picture = cachePicture(node);
+  }
+  if (!picture) {
+    node.object->drawSelf(canvas);
+    return;
+  }
+  ++stats_.fromCache;
+  cairo_t* cr = canvas.context();
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_save(cr);
+  // The picture holds the effect of the masks already; clipped by them again,
+  // their soft edges would be applied twice.
+  cairo_reset_clip(cr);
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, area.x, area.y, area.w, area.h);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, picture->surface, std::floor(m.x0) + picture->dx,
+                           std::floor(m.y0) + picture->dy);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+const ArtCache::Picture* StagePresenter::cachePicture(const engine::DrawNode& node) {
+  engine::Rect area = engine::pixelsAround(node.bounds);
+  if (area.empty()) return nullptr;
+  CairoCanvas& canvas = picture_->canvas();
+  cairo_matrix_t device;
+  cairo_get_matrix(canvas.context(), &device);
+  cairo_surface_t* surface = cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, static_cast<int>(area.w), static_cast<int>(area.h));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  cairo_t* cr = cairo_create(surface);
+  if (node.cut) {
+    cairo_rectangle(cr, node.clip.x - area.x, node.clip.y - area.y, node.clip.w, node.clip.h);
+    cairo_clip(cr);
+  }
+  // The picture's pixels are the device's, moved by whole pixels.
+  cairo_matrix_t m = device;
+  m.x0 -= area.x;
+  m.y0 -= area.y;
+  cairo_set_matrix(cr, &m);
+  {
+    CairoCanvas art(cr, canvas.textCache());
+    art.multiplyAlpha(canvas.currentAlpha());
+    node.object->drawSelf(art);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  ++stats_.cached;
+  return cache_.insert(node.art, surface, static_cast<int>(area.x - std::floor(device.x0)),
+                       static_cast<int>(area.y - std::floor(device.y0)));
+}
+
+}  // namespace platform
