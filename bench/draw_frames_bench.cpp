@@ -172,6 +172,7 @@ class Ratio {
   Ratio(benchmark::State& state, double blit) : state_(state), blit_(blit) {}
   ~Ratio() {
     state_.counters["blits"] = benchmark::Counter(blits_, benchmark::Counter::kAvgIterations);
+    state_.counters["blit_us"] = blit_ * 1e6;
     if (pixels_ > 0)
       state_.counters["pixels"] = benchmark::Counter(pixels_, benchmark::Counter::kAvgIterations);
   }
@@ -231,31 +232,42 @@ void BM_ClockFrame(benchmark::State& state, const Scene& scene) {
 }
 
 // The first frame of a close-up never shown before: its art is drawn, the rest
-// of the screen comes from the pictures of the room's frames.
+// of the screen comes from the pictures of the room's frames. A close-up
+// mostly shares its backdrop with others (the same wood, wall or vignette):
+// "seen backdrop" is the first visit after another close-up with that
+// backdrop, "first backdrop" the first close-up of the game.
 struct Change {
   const char* name;
   int level;
-  const char* room;  // road to the room, from main1
-  const char* closeUp;
+  const char* room;     // road to the room, from main1
+  const char* closeUp;  // what to tap there
+  bool firstBackdrop;
 };
 
 const Change kChanges[] = {
-    {"level1/main1-zoom9", 1, "tap zoom1\nwait 200\n", "zoom9"},
-    {"level1/main1-zoom1", 1, "", "zoom1"},
-    {"level1/main1-zoom3", 1, "", "zoom3"},
-    {"level81/main3-zoom3", 81, "tap main2\nwait 200\ntap main3\nwait 200\n", "zoom3"},
-    {"level81/main1-zoom4", 81, "", "zoom4"},
+    {"level1/main1-zoom1/seen-backdrop", 1, "", "zoom1", false},
+    {"level1/main1-zoom1/first-backdrop", 1, "", "zoom1", true},
+    {"level1/zoom1-zoom9/seen-backdrop", 1, "tap zoom1\nwait 200\n", "zoom9", false},
+    {"level1/main1-zoom3/seen-backdrop", 1, "", "zoom3", false},
+    {"level81/main3-zoom3/seen-backdrop", 81, "tap main2\nwait 200\ntap main3\nwait 200\n", "zoom3",
+     false},
+    {"level81/main1-zoom4/seen-backdrop", 81, "", "zoom4", false},
+    {"level81/main1-zoom4/first-backdrop", 81, "", "zoom4", true},
 };
 
 void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
   double blit = Blit().median();
   auto game = std::make_unique<Game>();
-  if (!game->play(newGame(change.level) + change.room)) {
+  if (!game->play(newGame(change.level))) {
     state.SkipWithError(game->error().c_str());
     return;
   }
   Ratio ratio(state, blit);
   for (auto _ : state) {
+    if (!game->play(std::string(change.room))) {
+      state.SkipWithError(game->error().c_str());
+      return;
+    }
     game->frame();
     game->draw();
     if (!game->play(std::string("tap ") + change.closeUp + "\nexpect scene " + change.closeUp +
@@ -266,11 +278,15 @@ void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
     auto start = Clock::now();
     const auto& drawn = game->draw();
     ratio.add(seconds(start), area(drawn));
+    // Back to the room, with the close-up as if never seen.
     if (auto* scene = game->find("gameMc/scene")) game->presenter().forgetArt(*scene);
+    if (change.firstBackdrop) game->presenter().forgetGradients();
     if (!game->play("tap downbtn\nwait 100\n")) {
       state.SkipWithError(game->error().c_str());
       return;
     }
+    game->frame();
+    game->draw();
   }
 }
 

@@ -40,10 +40,8 @@ constexpr double kEdgePixels = 1;
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-Rect grown(const Rect& r, double by) {
-  if (r.empty()) return r;
-  return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
-}
+// Also a box of no width or height (a straight line's) grows.
+Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
 
 Rect normalized(const Rect& r) {
   Rect n = r;
@@ -56,19 +54,6 @@ Rect normalized(const Rect& r) {
     n.h = -n.h;
   }
   return n;
-}
-
-// The box of points added one by one; unlike Rect::united it keeps a box of
-// no width (a vertical line's).
-void extend(Rect& box, bool& any, Point p) {
-  if (!any) {
-    box = {p.x, p.y, 0, 0};
-    any = true;
-    return;
-  }
-  double l = std::min(box.x, p.x), t = std::min(box.y, p.y);
-  double r = std::max(box.right(), p.x), b = std::max(box.bottom(), p.y);
-  box = {l, t, r - l, b - t};
 }
 
 }  // namespace
@@ -113,19 +98,6 @@ double Affine::maxStretch() const {
   return std::sqrt(xx * xx + xy * xy + yx * yx + yy * yy);
 }
 
-void Fingerprint::add(std::uint64_t v) {
-  std::uint64_t h = (h_ ^ v) * 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 31;
-  h *= 0x94d049bb133111ebull;
-  h_ = h ^ (h >> 29);
-}
-
-void Fingerprint::add(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  add(bits);
-}
-
 void Fingerprint::add(const std::string& s) {
   add(static_cast<std::uint64_t>(s.size()));
   std::size_t i = 0;
@@ -137,13 +109,6 @@ void Fingerprint::add(const std::string& s) {
   std::uint64_t tail = 0;
   std::memcpy(&tail, s.data() + i, s.size() - i);
   add(tail);
-}
-
-void Fingerprint::add(const Rect& r) {
-  add(r.x);
-  add(r.y);
-  add(r.w);
-  add(r.h);
 }
 
 Rect pixelsAround(const Rect& r) {
@@ -167,7 +132,6 @@ void DrawProbe::begin(const Affine& device, double alpha, const Rect& clip, cons
   s_ = {device, alpha, clip, pixelsInside(clip), kEverywhere};
   stack_.clear();
   surface_ = surface;
-  pathBox_ = {};
   pathAny_ = false;
   pathRectilinear_ = true;
   pathShape_ = PathShape::Empty;
@@ -223,8 +187,6 @@ void DrawProbe::clipRect(const Rect& r) {
   s_.clipInner = s_.m.axisAligned() ? s_.clipInner.intersected(pixelsInside(device)) : Rect{};
 }
 
-void DrawProbe::addPoint(Point local) { extend(pathBox_, pathAny_, s_.m.apply(local)); }
-
 void DrawProbe::addLocalBox(const Rect& local) {
   Rect n = normalized(local);
   addPoint({n.x, n.y});
@@ -235,7 +197,6 @@ void DrawProbe::addLocalBox(const Rect& local) {
 
 void DrawProbe::beginPath() {
   print_.add(kBeginPath);
-  pathBox_ = {};
   pathAny_ = false;
   pathRectilinear_ = true;
   pathShape_ = PathShape::Empty;
@@ -361,7 +322,6 @@ bool DrawProbe::paintIsOpaque(const Paint& paint) const {
 
 void DrawProbe::consumePath(bool preserve) {
   if (preserve) return;
-  pathBox_ = {};
   pathAny_ = false;
   pathRectilinear_ = true;
   pathShape_ = PathShape::Empty;
@@ -371,7 +331,7 @@ void DrawProbe::fill(const Paint& paint, bool preserve) {
   print_.add(kFill);
   print_.add(static_cast<std::uint64_t>(preserve));
   addPaint(paint);
-  if (pathAny_) touch(grown(pathBox_, kEdgePixels));
+  if (pathAny_) touch(grown(pathBox(), kEdgePixels));
   if (pathShape_ == PathShape::OneRect && s_.m.axisAligned() && paintIsOpaque(paint)) {
     Rect covered = pixelsInside(s_.m.box(pathRect_)).intersected(s_.clipInner);
     if (covered.w * covered.h > opaque_.w * opaque_.h) opaque_ = covered;
@@ -389,7 +349,7 @@ void DrawProbe::stroke(const Paint& paint, double width, bool preserve) {
     // Right-angled and round joins stay within half the width of the path;
     // a sharp miter reaches out to the miter limit.
     double reach = pathRectilinear_ ? half : half * kMiterLimit;
-    touch(grown(pathBox_, reach * s_.m.maxStretch() + kEdgePixels));
+    touch(grown(pathBox(), reach * s_.m.maxStretch() + kEdgePixels));
   }
   consumePath(preserve);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,17 +28,33 @@ struct Affine {
   double maxStretch() const;
 };
 
-// A running 64-bit fingerprint of values.
+// A running 64-bit fingerprint of values. The probe adds every argument of
+// every drawing call, so each step is a multiply and a shift.
 class Fingerprint {
  public:
-  void add(std::uint64_t v);
-  void add(double v);
+  void add(std::uint64_t v) {
+    h_ = (h_ ^ v) * 0x9e3779b97f4a7c15ull;
+    h_ ^= h_ >> 29;
+  }
+  void add(double v) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    add(bits);
+  }
   void add(const std::string& s);
-  void add(const Rect& r);
-  std::uint64_t value() const { return h_; }
+  void add(const Rect& r) {
+    add(r.x);
+    add(r.y);
+    add(r.w);
+    add(r.h);
+  }
+  std::uint64_t value() const {
+    std::uint64_t h = h_ * 0xbf58476d1ce4e5b9ull;
+    return h ^ (h >> 31);
+  }
 
  private:
-  std::uint64_t h_ = 0x9e3779b97f4a7c15ull;
+  std::uint64_t h_ = 0x243f6a8885a308d3ull;
 };
 
 // A canvas that draws nothing: it measures what one object's drawSelf would put
@@ -97,7 +115,22 @@ class DrawProbe final : public Canvas {
   };
   enum class PathShape { Empty, OneRect, Other };
 
-  void addPoint(Point local);
+  void addPoint(Point local) {
+    Point p = s_.m.apply(local);
+    if (!pathAny_) {
+      pathLeft_ = pathRight_ = p.x;
+      pathTop_ = pathBottom_ = p.y;
+      pathAny_ = true;
+      return;
+    }
+    pathLeft_ = std::min(pathLeft_, p.x);
+    pathRight_ = std::max(pathRight_, p.x);
+    pathTop_ = std::min(pathTop_, p.y);
+    pathBottom_ = std::max(pathBottom_, p.y);
+  }
+  Rect pathBox() const {
+    return {pathLeft_, pathTop_, pathRight_ - pathLeft_, pathBottom_ - pathTop_};
+  }
   void addLocalBox(const Rect& local);
   void touch(const Rect& device);
   void addPaint(const Paint& paint);
@@ -109,7 +142,8 @@ class DrawProbe final : public Canvas {
   State s_;
   std::vector<State> stack_;
   Rect surface_;
-  Rect pathBox_;  // device
+  // Device box of the path's points: left, top, right, bottom.
+  double pathLeft_ = 0, pathTop_ = 0, pathRight_ = 0, pathBottom_ = 0;
   bool pathAny_ = false;
   bool pathRectilinear_ = true;
   PathShape pathShape_ = PathShape::Empty;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#include "engine/draw_probe.h"
 
 namespace platform {
 namespace {
@@ -49,19 +52,36 @@ std::string fallbackFamilies(CjkFlavour flavour) {
          ",Noto Sans Thai,Noto Sans Hebrew,sans-serif";
 }
 
-std::string fontKey(const engine::TextStyle& style, CjkFlavour flavour) {
-  return style.family + '\x1f' + std::to_string(style.size) + (style.bold ? "b" : "r") +
-         static_cast<char>(flavour);
+// Keys hold numbers as their bytes: texts are looked up every frame, and
+// printing numbers would cost more than the lookup.
+void appendNumber(std::string& key, double v) {
+  char bytes[sizeof v];
+  std::memcpy(bytes, &v, sizeof v);
+  key.append(bytes, sizeof v);
 }
 
-std::string layoutKey(const std::string& utf8, const engine::TextStyle& style, double boxWidth) {
+std::string fontKey(const engine::TextStyle& style, CjkFlavour flavour) {
+  std::string key = style.family;
+  key += '\x1f';
+  appendNumber(key, style.size);
+  key += style.bold ? 'b' : 'r';
+  key += static_cast<char>(flavour);
+  return key;
+}
+
+std::string layoutKey(const std::string& utf8, const engine::TextStyle& style, double boxWidth,
+                      double boxHeight) {
   // The text is part of the key, and with it the CJK flavour.
-  std::string key = style.family + '\x1f' + std::to_string(style.size) + (style.bold ? "b" : "r");
+  std::string key;
+  key.reserve(style.family.size() + utf8.size() + 40);
+  key += style.family;
   key += '\x1f';
-  key += style.wrap ? std::to_string(boxWidth) : "nowrap";
-  key += '\x1f';
+  appendNumber(key, style.size);
+  key += style.bold ? 'b' : 'r';
+  key += style.wrap ? 'w' : 'n';
+  appendNumber(key, style.wrap ? boxWidth : 0);
+  appendNumber(key, boxHeight);
   key += static_cast<char>('0' + static_cast<int>(style.align));
-  key += '\x1f';
   key += utf8;
   return key;
 }
@@ -81,6 +101,9 @@ PangoAlignment pangoAlignment(engine::TextAlign align, bool rightToLeft) {
 }
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+// Gradient fills of fewer device pixels are drawn straight away.
+constexpr double kCachedGradientPixels = 64 * 64;
 
 }  // namespace
 
@@ -121,7 +144,7 @@ PangoFontDescription* TextLayoutCache::font(const engine::TextStyle& style,
 const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
                                                       const engine::TextStyle& style,
                                                       double boxWidth, double boxHeight) {
-  std::string key = layoutKey(utf8, style, boxWidth) + '\x1f' + std::to_string(boxHeight);
+  std::string key = layoutKey(utf8, style, boxWidth, boxHeight);
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     order_.splice(order_.begin(), order_, it->second.position);
@@ -269,12 +292,12 @@ void CairoCanvas::ellipse(const engine::Rect& r) {
   cairo_restore(cr_);
 }
 
-void CairoCanvas::setSource(const engine::Paint& paint) {
+void CairoCanvas::setSource(cairo_t* cr, const engine::Paint& paint) const {
   using Kind = engine::Paint::Kind;
   if (paint.kind == Kind::Solid || paint.stops.empty()) {
     const engine::Color& c =
         paint.kind == Kind::Solid || paint.stops.empty() ? paint.color : paint.stops.front().color;
-    cairo_set_source_rgba(cr_, c.r, c.g, c.b, clamp01(c.a) * alpha_);
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, clamp01(c.a) * alpha_);
     return;
   }
   cairo_pattern_t* pattern =
@@ -286,12 +309,59 @@ void CairoCanvas::setSource(const engine::Paint& paint) {
     cairo_pattern_add_color_stop_rgba(pattern, clamp01(stop.offset), c.r, c.g, c.b,
                                       clamp01(c.a) * alpha_);
   }
-  cairo_set_source(cr_, pattern);
+  cairo_set_source(cr, pattern);
   cairo_pattern_destroy(pattern);
 }
 
+bool CairoCanvas::gradientFromCache(const engine::Paint& paint) {
+  if (paint.kind == engine::Paint::Kind::Solid || paint.stops.empty()) return false;
+  double x0, y0, x1, y1;
+  cairo_path_extents(cr_, &x0, &y0, &x1, &y1);
+  double xs[] = {x0, x1, x0, x1}, ys[] = {y0, y0, y1, y1};
+  for (int i = 0; i < 4; ++i) cairo_user_to_device(cr_, &xs[i], &ys[i]);
+  engine::Rect box =
+      engine::pixelsAround({*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
+                            *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4),
+                            *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4)});
+  // Small gradients cost less than keeping them.
+  if (box.w * box.h < kCachedGradientPixels || box.w > 1 << 14 || box.h > 1 << 14) return false;
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr_, &ctm);
+  engine::Fingerprint key;
+  key.add(static_cast<std::uint64_t>(paint.kind));
+  for (double v : {paint.x0, paint.y0, paint.r0, paint.x1, paint.y1, paint.r1, alpha_, ctm.xx,
+                   ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0})
+    key.add(v);
+  for (const engine::GradientStop& stop : paint.stops)
+    for (double v : {stop.offset, stop.color.r, stop.color.g, stop.color.b, stop.color.a})
+      key.add(v);
+  key.add(box);
+  const PictureCache::Picture* picture = gradients_->find(key.value());
+  if (!picture) {
+    // The gradient's own pixels over the box, as a fill would compute them.
+    cairo_surface_t* pixels = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(box.w), static_cast<int>(box.h));
+    cairo_t* cr = cairo_create(pixels);
+    cairo_translate(cr, -box.x, -box.y);
+    cairo_transform(cr, &ctm);
+    setSource(cr, paint);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(pixels);
+    picture =
+        gradients_->insert(key.value(), pixels, static_cast<int>(box.x), static_cast<int>(box.y));
+    if (!picture) return false;
+  }
+  cairo_identity_matrix(cr_);
+  cairo_set_source_surface(cr_, picture->surface, picture->dx, picture->dy);
+  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+  cairo_set_matrix(cr_, &ctm);
+  return true;
+}
+
 void CairoCanvas::fill(const engine::Paint& paint, bool preserve) {
-  setSource(paint);
+  if (!gradients_ || !gradientFromCache(paint)) setSource(cr_, paint);
   if (preserve)
     cairo_fill_preserve(cr_);
   else
@@ -299,7 +369,7 @@ void CairoCanvas::fill(const engine::Paint& paint, bool preserve) {
 }
 
 void CairoCanvas::stroke(const engine::Paint& paint, double width, bool preserve) {
-  setSource(paint);
+  setSource(cr_, paint);
   cairo_set_line_width(cr_, std::max(width, 0.0));
   if (preserve)
     cairo_stroke_preserve(cr_);

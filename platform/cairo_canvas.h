@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "platform/picture_cache.h"
 
 namespace platform {
 
@@ -73,6 +74,9 @@ class CairoCanvas : public engine::Canvas {
   // Device rectangles that clear() keeps to (empty: the whole surface), for
   // drawing only part of a picture again.
   void limitClear(std::vector<engine::Rect> deviceRects) { clearLimit_ = std::move(deviceRects); }
+  // Keeps the pixels of large gradient fills here and fills from them when
+  // the same gradient lies on the same pixels again (null: never).
+  void keepGradients(PictureCache* cache) { gradients_ = cache; }
 
   void save() override;
   void restore() override;
@@ -101,8 +105,11 @@ class CairoCanvas : public engine::Canvas {
   void clear(const engine::Color& color) override;
 
  private:
-  void setSource(const engine::Paint& paint);
+  void setSource(cairo_t* cr, const engine::Paint& paint) const;
 
+  // Sets the cached pixels of a large gradient as the source; false when the
+  // paint is no such gradient.
+  bool gradientFromCache(const engine::Paint& paint);
   // Where drawText puts the layout's origin.
   engine::Point textOrigin(const TextLayoutCache::Entry& text, const engine::TextStyle& style,
                            const engine::Rect& box) const;
@@ -113,6 +120,7 @@ class CairoCanvas : public engine::Canvas {
   std::unique_ptr<TextLayoutCache> ownTexts_;
   TextLayoutCache* texts_;
   std::vector<engine::Rect> clearLimit_;
+  PictureCache* gradients_ = nullptr;
 };
 
 }  // namespace platform

@@ -23,13 +23,19 @@ StagePresenter::StagePresenter(int width, int height, Options options)
           [this](const std::string& utf8, const engine::TextStyle& style, const engine::Rect& box) {
             return picture_->canvas().textExtent(utf8, style, box);
           }),
-      cache_(budgetFor(options, width, height)) {}
+      cache_(budgetFor(options, width, height)),
+      gradients_(budgetFor(options, width, height) / 2) {
+  if (options_.cacheArt) picture_->canvas().keepGradients(&gradients_);
+}
 
 void StagePresenter::resize(int width, int height) {
   if (width == this->width() && height == this->height()) return;
   picture_ = std::make_unique<Offscreen>(width, height, &texts_);
+  if (options_.cacheArt) picture_->canvas().keepGradients(&gradients_);
   cache_.clear();
   cache_.setBudget(budgetFor(options_, width, height));
+  gradients_.clear();
+  gradients_.setBudget(budgetFor(options_, width, height) / 2);
   invalid_ = true;
 }
 
@@ -116,7 +122,7 @@ void StagePresenter::drawArt(const engine::DrawNode& node, const engine::Rect& a
   CairoCanvas& canvas = picture_->canvas();
   // Art that changed in the frame before as well is moving: a picture of it
   // would not be used again.
-  const ArtCache::Picture* picture = nullptr;
+  const PictureCache::Picture* picture = nullptr;
   if (options_.cacheArt && node.changedRuns < 2) {
     picture = cache_.find(node.art);
     if (!picture) picture = cachePicture(node);
@@ -142,7 +148,7 @@ void StagePresenter::drawArt(const engine::DrawNode& node, const engine::Rect& a
   cairo_restore(cr);
 }
 
-const ArtCache::Picture* StagePresenter::cachePicture(const engine::DrawNode& node) {
+const PictureCache::Picture* StagePresenter::cachePicture(const engine::DrawNode& node) {
   engine::Rect area = engine::pixelsAround(node.bounds);
   if (area.empty()) return nullptr;
   CairoCanvas& canvas = picture_->canvas();
@@ -154,22 +160,23 @@ const ArtCache::Picture* StagePresenter::cachePicture(const engine::DrawNode& no
     cairo_surface_destroy(surface);
     return nullptr;
   }
+  // The picture's pixels are the device's, moved by whole pixels: drawing on
+  // it takes the same device coordinates as drawing on the window's picture.
+  cairo_surface_set_device_offset(surface, -area.x, -area.y);
   cairo_t* cr = cairo_create(surface);
   if (node.cut) {
-    cairo_rectangle(cr, node.clip.x - area.x, node.clip.y - area.y, node.clip.w, node.clip.h);
+    cairo_rectangle(cr, node.clip.x, node.clip.y, node.clip.w, node.clip.h);
     cairo_clip(cr);
   }
-  // The picture's pixels are the device's, moved by whole pixels.
-  cairo_matrix_t m = device;
-  m.x0 -= area.x;
-  m.y0 -= area.y;
-  cairo_set_matrix(cr, &m);
+  cairo_set_matrix(cr, &device);
   {
-    CairoCanvas art(cr, canvas.textCache());
+    CairoCanvas art(cr, texts_);
+    art.keepGradients(&gradients_);
     art.multiplyAlpha(canvas.currentAlpha());
     node.object->drawSelf(art);
   }
   cairo_destroy(cr);
+  cairo_surface_set_device_offset(surface, 0, 0);
   cairo_surface_flush(surface);
   ++stats_.cached;
   return cache_.insert(node.art, surface, static_cast<int>(area.x - std::floor(device.x0)),

@@ -7,8 +7,8 @@
 #include "engine/damage.h"
 #include "engine/draw_list.h"
 #include "engine/draw_probe.h"
-#include "platform/art_cache.h"
 #include "platform/offscreen.h"
+#include "platform/picture_cache.h"
 
 namespace engine {
 class Engine;
@@ -27,9 +27,10 @@ namespace platform {
 class StagePresenter {
  public:
   struct Options {
-    bool cacheArt = true;
+    bool cacheArt = true;  // static art and large gradients
     engine::Color background = engine::Color::rgb(0x000000);
-    // Bytes of cached pictures; 0: sixteen times the picture's own size.
+    // Bytes of cached art; 0: sixteen times the picture's own size. Large
+    // gradients' pixels are kept in half as much again.
     std::size_t cacheBudget = 0;
   };
   // What the last update did.
@@ -56,6 +57,7 @@ class StagePresenter {
   // Drops the cached pictures of the art now shown by `root` and its
   // descendants, as if it had never been drawn (for measuring first frames).
   void forgetArt(const engine::DisplayObject& root);
+  void forgetGradients() { gradients_.clear(); }
 
   // Brings the picture up to date with the stage; returns the device
   // rectangles drawn again, none when nothing on the stage changed.
@@ -63,14 +65,14 @@ class StagePresenter {
 
   const Offscreen& picture() const { return *picture_; }
   const Stats& stats() const { return stats_; }
-  const ArtCache& cache() const { return cache_; }
+  const PictureCache& cache() const { return cache_; }
 
  private:
   void draw(const engine::DamageRegion& region, const engine::Transform& viewport);
   void drawRange(std::size_t from, std::size_t to, std::size_t firstShown,
                  const engine::Rect& area);
   void drawArt(const engine::DrawNode& node, const engine::Rect& area);
-  const ArtCache::Picture* cachePicture(const engine::DrawNode& node);
+  const PictureCache::Picture* cachePicture(const engine::DrawNode& node);
 
   Options options_;
   TextLayoutCache texts_;  // outlives pictures of every size
@@ -78,7 +80,8 @@ class StagePresenter {
   engine::DrawProbe probe_;
   engine::DrawList drawn_;    // what the picture shows
   engine::DrawList current_;  // what the stage shows now
-  ArtCache cache_;
+  PictureCache cache_;        // static art
+  PictureCache gradients_;    // the pixels of large gradients
   bool invalid_ = true;
   std::vector<engine::Rect> damage_;
   Stats stats_;

@@ -296,6 +296,15 @@ TEST(DrawProbe, BoundsHoldEveryPixelDrawnAndOpaqueBoxesHideWhatIsBelow) {
          c.lineTo(56, 80);
          c.stroke(Color::rgb(0xffffff), 6);
        }},
+      {"straight lines",
+       [](Canvas& c) {
+         c.beginPath();
+         c.moveTo(30, 10);
+         c.lineTo(30, 90);
+         c.moveTo(40, 50);
+         c.lineTo(90, 50);
+         c.stroke(Color::rgb(0xffffff), 3);
+       }},
       {"closed triangle",
        [](Canvas& c) {
          c.beginPath();

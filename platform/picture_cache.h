@@ -9,32 +9,31 @@
 
 namespace platform {
 
-// Pictures of display objects' art at the window's scale, kept by what they
-// show (DrawNode::art), so that static art is drawn once and then copied. The
-// cache is bounded in bytes: the picture used longest ago goes first.
-class ArtCache {
+// Pictures kept by a 64-bit key of what they show, bounded in bytes: the
+// picture used longest ago goes first. The window keeps its static art and its
+// large gradients in them at the window's scale.
+class PictureCache {
  public:
   struct Picture {
     cairo_surface_t* surface = nullptr;
-    // Where its top-left pixel lies from the whole-pixel part of the object's
-    // device origin.
+    // Where its top-left pixel goes, as the one who keeps it reckons.
     int dx = 0;
     int dy = 0;
     std::size_t bytes = 0;
   };
 
-  explicit ArtCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
-  ~ArtCache();
-  ArtCache(const ArtCache&) = delete;
-  ArtCache& operator=(const ArtCache&) = delete;
+  explicit PictureCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+  ~PictureCache();
+  PictureCache(const PictureCache&) = delete;
+  PictureCache& operator=(const PictureCache&) = delete;
 
-  // The picture of this art, or null; a found picture counts as used now.
-  const Picture* find(std::uint64_t art);
+  // The picture of this key, or null; a found picture counts as used now.
+  const Picture* find(std::uint64_t key);
   // Keeps a picture (the cache takes the surface) and returns it; older ones
   // may go to stay within the budget. A picture larger than the whole budget
   // is not kept: null, and the surface is released.
-  const Picture* insert(std::uint64_t art, cairo_surface_t* surface, int dx, int dy);
-  void erase(std::uint64_t art);
+  const Picture* insert(std::uint64_t key, cairo_surface_t* surface, int dx, int dy);
+  void erase(std::uint64_t key);
   void clear();
   // A new bound; pictures go until the cache is within it.
   void setBudget(std::size_t budgetBytes);
