@@ -7,6 +7,7 @@ packages=(
   libsodium-dev libcurl4-openssl-dev libssl-dev libpugixml-dev libpng-dev libstb-dev libturbojpeg0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libpixman-1-dev desktop-file-utils appstream dpkg-dev file
+  xvfb openbox x11-utils
 )
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
