@@ -70,7 +70,8 @@ std::string usage() {
       "usage: quarrowin [--headless] [--data-dir DIR] [--script FILE] [--set key=value]...\n"
       "  --headless       no window and no audio device (needs --script)\n"
       "  --data-dir DIR   where the save file lives (default: the per-user data directory)\n"
-      "  --script FILE    play the commands of FILE on virtual time and exit\n"
+      "  --script FILE    play the commands of FILE and exit: on virtual time when headless,\n"
+      "                   else in the window on the wall clock\n"
       "  --set key=value  override a setting; the settings and their defaults:\n";
   platform::Settings defaults;
   for (const auto& [key, value] : defaults.all()) text += "      " + key + " = " + value + "\n";
