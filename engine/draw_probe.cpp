@@ -334,7 +334,17 @@ void DrawProbe::fill(const Paint& paint, bool preserve) {
   if (pathAny_) touch(grown(pathBox(), kEdgePixels));
   if (pathShape_ == PathShape::OneRect && s_.m.axisAligned() && paintIsOpaque(paint)) {
     Rect covered = pixelsInside(s_.m.box(pathRect_)).intersected(s_.clipInner);
-    if (covered.w * covered.h > opaque_.w * opaque_.h) opaque_ = covered;
+    // A wall and the floor below it: two boxes that meet along a whole side
+    // are one.
+    const Rect& o = opaque_;
+    bool stacked = o.x == covered.x && o.w == covered.w &&
+                   (o.bottom() == covered.y || covered.bottom() == o.y);
+    bool sideBySide =
+        o.y == covered.y && o.h == covered.h && (o.right() == covered.x || covered.right() == o.x);
+    if (!o.empty() && !covered.empty() && (stacked || sideBySide))
+      opaque_ = o.united(covered);
+    else if (covered.w * covered.h > o.w * o.h)
+      opaque_ = covered;
   }
   consumePath(preserve);
 }

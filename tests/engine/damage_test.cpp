@@ -265,6 +265,18 @@ TEST_F(DamageTest, OnlyOpaqueArtHidesWhatLiesBelow) {
          return box({0, 0, 480, 400});
        },
        false},
+      {"a wall and its floor",
+       [&] {
+         return make<Shape>(stage, [](Canvas& c) {
+           c.beginPath();
+           c.rect({0, 0, 480, 390});
+           c.fill(Color::rgb(0x202020));
+           c.beginPath();
+           c.rect({0, 390, 480, 410});
+           c.fill(Color::rgb(0x404040));
+         });
+       },
+       true},
       {"two halves",
        [&] {
          auto both = make<DisplayObject>();
