@@ -133,8 +133,6 @@ void StagePresenter::drawArt(const engine::DrawNode& node, const engine::Rect& a
   }
   ++stats_.fromCache;
   cairo_t* cr = canvas.context();
-  cairo_matrix_t m;
-  cairo_get_matrix(cr, &m);
   cairo_save(cr);
   // The picture holds the effect of the masks already; clipped by them again,
   // their soft edges would be applied twice.
@@ -142,8 +140,9 @@ void StagePresenter::drawArt(const engine::DrawNode& node, const engine::Rect& a
   cairo_identity_matrix(cr);
   cairo_rectangle(cr, area.x, area.y, area.w, area.h);
   cairo_clip(cr);
-  cairo_set_source_surface(cr, picture->surface, std::floor(m.x0) + picture->dx,
-                           std::floor(m.y0) + picture->dy);
+  // Placed from the same whole-pixel origin as the art's key was made from.
+  cairo_set_source_surface(cr, picture->surface, std::floor(node.device.x0) + picture->dx,
+                           std::floor(node.device.y0) + picture->dy);
   cairo_paint(cr);
   cairo_restore(cr);
 }
@@ -179,8 +178,8 @@ const PictureCache::Picture* StagePresenter::cachePicture(const engine::DrawNode
   cairo_surface_set_device_offset(surface, 0, 0);
   cairo_surface_flush(surface);
   ++stats_.cached;
-  return cache_.insert(node.art, surface, static_cast<int>(area.x - std::floor(device.x0)),
-                       static_cast<int>(area.y - std::floor(device.y0)));
+  return cache_.insert(node.art, surface, static_cast<int>(area.x - std::floor(node.device.x0)),
+                       static_cast<int>(area.y - std::floor(node.device.y0)));
 }
 
 }  // namespace platform
