@@ -1,17 +1,18 @@
 // Frames of the running game as the window draws them: the host with a level
 // module loaded, played by the scripted driver, its stage kept on screen by the
 // window's presenter. Each frame is paired with the reference measured in the
-// same process: a plain blit of a 480 x 800 image onto the 480 x 800 picture
-// (Cairo, SOURCE operator, no scaling), the least any drawing of a whole frame
-// costs. The counter "blits" is a frame's time over the reference's median.
+// same process: a plain blit of a 480 x 800 ARGB image onto the 480 x 800
+// picture (cairo_paint with the SOURCE operator, no scaling: a copy of 1.5 MB),
+// the least any drawing of a whole frame costs. Both are timed in the thread's
+// CPU time; the counter "blits" is a frame's cost over the reference's median.
 //
 //   quarrowin_bench_draw_frames --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <stdlib.h>
 
+#include <time.h>
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -26,15 +27,19 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Frames and the reference are timed in the thread's CPU time: what the work
+// costs, not how long other processes kept it waiting.
+double cpuNow() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 constexpr int kWidth = 480;
 constexpr int kHeight = 800;
 // The window draws at most once a timeline frame.
 constexpr std::int64_t kFrameMs = 1000 / 24;
 
-double seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
+double seconds(double from) { return cpuNow() - from; }
 
 // The reference: one plain blit of a stage-sized image.
 class Blit {
@@ -64,7 +69,7 @@ class Blit {
   double median() {
     std::vector<double> times;
     for (int i = 0; i < 201; ++i) {
-      auto start = Clock::now();
+      double start = cpuNow();
       once();
       times.push_back(seconds(start));
     }
@@ -202,7 +207,7 @@ void BM_StillFrame(benchmark::State& state, const Scene& scene) {
   if (!game) return;
   Ratio ratio(state, blit);
   for (auto _ : state) {
-    auto start = Clock::now();
+    double start = cpuNow();
     bool still = game->draw().empty();
     ratio.add(seconds(start));
     if (!still) {
@@ -226,7 +231,7 @@ void BM_ClockFrame(benchmark::State& state, const Scene& scene) {
   for (auto _ : state) {
     std::string before = clock->text();
     for (int i = 0; i < 24 && clock->text() == before; ++i) game->frame();
-    auto start = Clock::now();
+    double start = cpuNow();
     ratio.add(seconds(start), area(game->draw()));
   }
 }
@@ -275,7 +280,7 @@ void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
       state.SkipWithError(game->error().c_str());
       return;
     }
-    auto start = Clock::now();
+    double start = cpuNow();
     const auto& drawn = game->draw();
     ratio.add(seconds(start), area(drawn));
     // Back to the room, with the close-up as if never seen.
@@ -324,7 +329,7 @@ void BM_FlightFrames(benchmark::State& state, const Flight& flight) {
     }
     std::vector<double> frames;
     for (int i = 0; i < 24; ++i) {  // 500 ms of flight and 200 ms of growing
-      auto start = Clock::now();
+      double start = cpuNow();
       const auto& drawn = game->draw();
       double t = seconds(start);
       if (!drawn.empty()) frames.push_back(t);
@@ -351,7 +356,7 @@ void BM_WholeFrame(benchmark::State& state, const Scene& scene) {
   picture.render(game->engine());
   Ratio ratio(state, blit);
   for (auto _ : state) {
-    auto start = Clock::now();
+    double start = cpuNow();
     picture.render(game->engine());
     benchmark::DoNotOptimize(picture.pixel(240, 400));
     ratio.add(seconds(start));

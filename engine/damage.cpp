@@ -10,6 +10,8 @@ namespace {
 constexpr std::size_t kMaxRects = 8;
 // Past this share of the surface, one redraw of everything is cheaper.
 constexpr double kWholeShare = 0.6;
+// How much larger than two rectangles their box may be to replace them.
+constexpr double kMergeSlack = 1.3;
 // Splitting the region's rest into more pieces than this stops the search.
 constexpr std::size_t kMaxPieces = 64;
 
@@ -40,8 +42,11 @@ void DamageRegion::add(const Rect& deviceBox) {
   Rect r = pixelsAround(deviceBox).intersected(surface_);
   if (r.empty() || whole()) return;
   for (std::size_t i = 0; i < rects_.size();) {
-    if (touches(rects_[i], r)) {
-      r = r.united(rects_[i]);
+    // Two rectangles become their box when it is not much more than them.
+    Rect both = r.united(rects_[i]);
+    if (touches(rects_[i], r) &&
+        both.w * both.h <= kMergeSlack * (r.w * r.h + rects_[i].w * rects_[i].h)) {
+      r = both;
       rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
       i = 0;  // the grown rectangle may reach others now
     } else {
@@ -76,6 +81,34 @@ bool DamageRegion::intersects(const Rect& r) const {
   return false;
 }
 
+namespace {
+
+// Opaque art of an object that did not change: what changes below it does
+// not show.
+struct Cover {
+  std::size_t before;  // its place in each list
+  std::size_t after;
+  Rect opaque;
+};
+
+// Adds the pixels of `box`, drawn at place `at` of a list, that no cover above
+// it hides.
+void addUncovered(DamageRegion& region, const Rect& box, std::size_t at,
+                  const std::vector<Cover>& covers, std::size_t Cover::*place) {
+  std::vector<Rect> rest{pixelsAround(box)}, pieces;
+  for (const Cover& cover : covers) {
+    if (cover.*place <= at) continue;
+    pieces.clear();
+    for (const Rect& r : rest) subtract(r, cover.opaque, pieces);
+    rest.swap(pieces);
+    if (rest.empty() || rest.size() > kMaxPieces) break;
+  }
+  if (rest.size() > kMaxPieces) rest = {box};
+  for (const Rect& r : rest) region.add(r);
+}
+
+}  // namespace
+
 DamageRegion damageBetween(const DrawList& before, DrawList& after) {
   DamageRegion region(after.surface());
   std::vector<DrawNode>& next = after.nodes();
@@ -90,19 +123,24 @@ DamageRegion damageBetween(const DrawList& before, DrawList& after) {
   for (std::size_t i = 0; i < last.size(); ++i)
     if (last[i].drawn()) lastIndex.emplace(last[i].object, i);
 
+  // Which objects are the same, which changed, came or went.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::vector<std::size_t> match(next.size(), kNone);
   std::vector<bool> kept(last.size(), false);
+  std::vector<Cover> covers;
   bool reordered = false;
   std::size_t previous = 0;
   bool any = false;
-  for (DrawNode& node : next) {
+  for (std::size_t k = 0; k < next.size(); ++k) {
+    DrawNode& node = next[k];
     if (!node.drawn()) continue;
     auto found = lastIndex.find(node.object);
     if (found == lastIndex.end()) {
       node.changedRuns = 1;
-      region.add(node.bounds);
       continue;
     }
     const DrawNode& old = last[found->second];
+    match[k] = found->second;
     kept[found->second] = true;
     // Two objects that swapped places change the pixels where they overlap.
     if (any && found->second < previous) reordered = true;
@@ -110,15 +148,25 @@ DamageRegion damageBetween(const DrawList& before, DrawList& after) {
     any = true;
     if (old.state == node.state) {
       node.changedRuns = 0;
-      continue;
+      if (!node.opaque.empty()) covers.push_back({found->second, k, node.opaque});
+    } else {
+      node.changedRuns = old.changedRuns + 1;
     }
-    node.changedRuns = old.changedRuns + 1;
-    region.add(old.bounds);
-    region.add(node.bounds);
+  }
+  if (reordered) {
+    region.addAll();
+    return region;
+  }
+  for (std::size_t k = 0; k < next.size(); ++k) {
+    const DrawNode& node = next[k];
+    if (!node.drawn() || node.changedRuns == 0) continue;
+    addUncovered(region, node.bounds, k, covers, &Cover::after);
+    if (match[k] != kNone)
+      addUncovered(region, last[match[k]].bounds, match[k], covers, &Cover::before);
   }
   for (std::size_t i = 0; i < last.size(); ++i)
-    if (last[i].drawn() && !kept[i]) region.add(last[i].bounds);
-  if (reordered) region.addAll();
+    if (last[i].drawn() && !kept[i])
+      addUncovered(region, last[i].bounds, i, covers, &Cover::before);
   return region;
 }
 

@@ -305,6 +305,24 @@ TEST_F(DamageTest, OnlyOpaqueArtHidesWhatLiesBelow) {
   }
 }
 
+TEST_F(DamageTest, ChangesUnderUnchangedOpaqueArtDoNotShow) {
+  auto under = box({0, 0, 300, 300}, Color::rgb(0x102030));
+  auto panel = box({100, 0, 200, 300});  // opaque, above
+  engine.stage().addChild(under);
+  engine.stage().addChild(panel);
+  settle();
+  under->x = 10;
+  DamageRegion damage = change();
+  EXPECT_TRUE(covers(damage, {0, 0, 100, 300}));
+  EXPECT_TRUE(covers(damage, {300, 0, 10, 300}));
+  EXPECT_FALSE(damage.intersects({101, 1, 198, 298}));
+  // A panel that changes too hides nothing.
+  settle();
+  under->x = 0;
+  panel->alpha = 0.5;
+  EXPECT_TRUE(covers(change(), {100, 0, 200, 300}));
+}
+
 TEST(DamageRegion, MergesOverlapsAndBecomesWholeWhenLarge) {
   DamageRegion region({0, 0, 480, 800});
   region.add({10.5, 10.5, 20, 20});
@@ -312,12 +330,14 @@ TEST(DamageRegion, MergesOverlapsAndBecomesWholeWhenLarge) {
   const Rect& r = region.rects()[0];  // rounded out to whole pixels
   EXPECT_EQ(r.x, 10);
   EXPECT_EQ(r.right(), 31);
-  region.add({25, 25, 20, 20});  // overlaps: merged
+  region.add({15, 12, 20, 20});  // mostly overlaps: merged
   EXPECT_EQ(region.rects().size(), 1u);
+  region.add({35, 32, 20, 20});  // touches a corner: their box would be mostly empty
+  EXPECT_EQ(region.rects().size(), 2u);
   region.add({300, 600, 10, 10});
-  EXPECT_EQ(region.rects().size(), 2u);
+  EXPECT_EQ(region.rects().size(), 3u);
   region.add({-50, -50, 20, 20});  // off the surface
-  EXPECT_EQ(region.rects().size(), 2u);
+  EXPECT_EQ(region.rects().size(), 3u);
   region.add({0, 0, 480, 600});
   EXPECT_TRUE(region.whole());
 }
