@@ -8,6 +8,10 @@ namespace platform {
 
 namespace {
 
+// Art covering this share of the picture is kept as a picture as soon as it
+// is drawn.
+constexpr double kLargeArtShare = 1.0 / 16;
+
 std::size_t budgetFor(const StagePresenter::Options& options, int width, int height) {
   if (options.cacheBudget > 0) return options.cacheBudget;
   return static_cast<std::size_t>(std::max(width, 1)) *
@@ -121,9 +125,11 @@ void StagePresenter::drawArt(const engine::DrawNode& node, const engine::Rect& a
   ++stats_.drawn;
   CairoCanvas& canvas = picture_->canvas();
   // Art that changed in the frame before as well is moving: a picture of it
-  // would not be used again.
+  // would not be used again. Art that just changed is drawn straight unless
+  // it is large (a new scene's): small art is pictured once it stays.
+  bool large = node.bounds.w * node.bounds.h >= kLargeArtShare * width() * height();
   const PictureCache::Picture* picture = nullptr;
-  if (options_.cacheArt && node.changedRuns < 2) {
+  if (options_.cacheArt && (node.changedRuns == 0 || (node.changedRuns == 1 && large))) {
     picture = cache_.find(node.art);
     if (!picture) picture = cachePicture(node);
   }
