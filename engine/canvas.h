@@ -37,14 +37,22 @@ struct Paint {
   static Paint radial(double cx, double cy, double r, std::vector<GradientStop> stops);
 };
 
-enum class TextAlign { Left, Center, Right };
+// Left and Right are on screen whatever the script; Start is the side a
+// paragraph begins on: the left, or the right for right-to-left text.
+enum class TextAlign { Left, Center, Right, Start };
+
+// No text is set smaller than this to make it fit its box (stage pixels on
+// the 480 x 800 stage), unless its style asks for less.
+inline constexpr double kSmallestTextSize = 12;
 
 struct TextStyle {
   double size = 20;  // pixels
   bool bold = false;
   Color color = Color::rgb(0x000000);
   TextAlign align = TextAlign::Left;
-  bool wrap = true;  // wrap within the box width
+  // Wrap within the box width, between words only. Unwrapped: one line, as a
+  // button's label.
+  bool wrap = true;
   bool verticalCenter = false;
   std::string family = "Noto Sans";
 };

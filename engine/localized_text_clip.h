@@ -38,6 +38,8 @@ class LocalizedTextClip : public Clip {
   void followLanguage(bool follows);
   const std::string& textShown() const;
   const Translations& texts() const { return texts_; }
+  // Another text in the twenty languages, on the frame shown.
+  void setTexts(const Translations& texts) { texts_ = texts; }
   TextStyle& style() { return style_; }
 
   void drawSelf(Canvas& canvas) const override;

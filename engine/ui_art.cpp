@@ -52,6 +52,7 @@ void label(Canvas& canvas, const std::string& text, const Rect& box, double size
   style.color = color;
   style.align = TextAlign::Center;
   style.verticalCenter = true;
+  style.wrap = false;  // a label is one line, set smaller to fit
   canvas.drawText(text, style, box);
 }
 
@@ -195,7 +196,8 @@ void badge(Canvas& canvas, Point center, double radius, const std::string& text,
   canvas.arc(center.x, center.y, radius, 0, 2 * kPi);
   canvas.fill(color, true);
   canvas.stroke(palette::white, 2);
-  label(canvas, text, {center.x - radius, center.y - radius, radius * 2, radius * 2}, radius);
+  label(canvas, text, {center.x - radius, center.y - radius, radius * 2, radius * 2},
+        std::max(radius, kSmallestTextSize));
 }
 
 }  // namespace engine::art

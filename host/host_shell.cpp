@@ -43,8 +43,7 @@ HostShell::HostShell(HostEnvironment environment)
   modulePublicKey = setting("module_public_key");
 
   for (auto& slot : Game) slot = amf3::makeObject();
-  // Above every screen, in this order: cost panels, coins panel, exit panel,
-  // pause popup.
+  // Above every screen, in the order of the overlay stack.
   costPanels_ = std::make_unique<CostPanels>(*this);
   coinsPanel_ = std::make_unique<CoinsPanel>(*this);
   pauseAndExit_ = std::make_unique<PauseAndExit>(*this);

@@ -11,6 +11,7 @@
 #include "engine/language.h"
 #include "engine/shapes.h"
 #include "host/host_environment.h"
+#include "host/panels/overlay_stack.h"
 #include "level_runtime/level_contract.h"
 
 namespace host {
@@ -209,6 +210,8 @@ class HostShell : public engine::Clip,
   // A setting, or the fallback when the table has no such key.
   std::string setting(const std::string& key, const std::string& fallback = "") const;
 
+  // The panels and adverts over every screen, in their one order.
+  OverlayStack& overlays() { return overlays_; }
   CostPanels& costPanels() { return *costPanels_; }
   CoinsPanel& coinsPanel() { return *coinsPanel_; }
   PauseAndExit& pauseAndExit() { return *pauseAndExit_; }
@@ -224,6 +227,7 @@ class HostShell : public engine::Clip,
 
   HostEnvironment env_;
   std::shared_ptr<SaveStorage> storage_;
+  OverlayStack overlays_{*this};
   std::unique_ptr<CostPanels> costPanels_;
   std::unique_ptr<CoinsPanel> coinsPanel_;
   std::unique_ptr<PauseAndExit> pauseAndExit_;

@@ -60,7 +60,7 @@ void HostShell::startUp() {
     env_.services.social->init(socialAppId);
   // 16.
   auto popup = makeInternetPopup(*this);
-  addChild(popup);
+  overlays_.add(Overlay::NoNetwork, popup);
   if (env_.services.reachability.offered()) {
     checkNetworkAvailable();
     std::weak_ptr<engine::DisplayObject> weakPopup = popup;

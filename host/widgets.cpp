@@ -38,8 +38,9 @@ std::shared_ptr<engine::Clip> button(Rect frame, Color base, std::string_view ca
   });
   clip->handCursor = true;
   if (!captionKey.empty()) {
-    auto caption =
-        text(captionKey, language, {6, 2, frame.w - 12, frame.h - 4}, textStyle(captionSize));
+    engine::TextStyle style = textStyle(captionSize);
+    style.wrap = false;  // a button's label stays on one line, set smaller instead
+    auto caption = text(captionKey, language, {6, 2, frame.w - 12, frame.h - 4}, style);
     caption->setName("caption");
     clip->addChild(caption);
   }
@@ -49,8 +50,9 @@ std::shared_ptr<engine::Clip> button(Rect frame, Color base, std::string_view ca
 std::shared_ptr<engine::LocalizedTextClip> languageButton(std::string_view key,
                                                           engine::Language language, Rect frame,
                                                           Color base, double captionSize) {
-  auto clip = text(key, language, frame, textStyle(captionSize),
-                   engine::LocalizedTextClip::Variant::Guarded);
+  engine::TextStyle style = textStyle(captionSize);
+  style.wrap = false;
+  auto clip = text(key, language, frame, style, engine::LocalizedTextClip::Variant::Guarded);
   clip->handCursor = true;
   clip->setPainter([base](Canvas& canvas, const engine::Clip& self) {
     art::glossyButton(canvas, self.artRect(), base, std::min(18.0, self.artRect().h / 2.5));
@@ -65,6 +67,21 @@ std::shared_ptr<engine::Clip> paintedClip(Rect frame, int frames, engine::Clip::
   clip->y = frame.y;
   clip->setArtRect({0, 0, frame.w, frame.h});
   clip->setPainter(std::move(painter));
+  return clip;
+}
+
+std::shared_ptr<engine::Clip> modalPanel(Rect card, int frames, CardArt cardArt) {
+  const Rect stage{-card.x, -card.y, 480, 800};
+  const Rect local{0, 0, card.w, card.h};
+  auto clip = paintedClip(
+      card, frames,
+      [stage, local, cardArt = std::move(cardArt)](Canvas& c, const engine::Clip& self) {
+        c.beginPath();
+        c.rect(stage);
+        c.fill(Color{0, 0, 0, 0.55});
+        cardArt(c, local, self);
+      });
+  clip->setArtRect(stage);
   return clip;
 }
 

@@ -37,6 +37,13 @@ std::shared_ptr<engine::LocalizedTextClip> languageButton(std::string_view key,
 // w x h, drawn by the painter.
 std::shared_ptr<engine::Clip> paintedClip(engine::Rect frame, int frames, engine::Clip::Painter);
 
+// A panel over a dimmed stage: a clip placed at the card's corner whose own
+// area is the whole stage, so the dim takes the presses meant for what lies
+// below. cardArt draws the card at {0, 0, w, h}; children are placed in the
+// card's coordinates.
+using CardArt = std::function<void(engine::Canvas&, const engine::Rect& card, const engine::Clip&)>;
+std::shared_ptr<engine::Clip> modalPanel(engine::Rect card, int frames, CardArt cardArt);
+
 // A shape at (x, y) of size w x h that takes no pointer input.
 engine::DisplayObjectPtr decoration(engine::Rect frame, engine::Shape::Painter painter);
 

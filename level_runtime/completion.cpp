@@ -19,36 +19,38 @@ void LevelController::placeCompletion() {
       c.rect(layout::kStage);
       c.fill(engine::Paint::linear(
           0, 0, 0, 800, {{0, engine::Color::rgb(0x2f5d3a)}, {1, engine::Color::rgb(0x0e1f12)}}));
-      engine::art::roundedPanel(c, {40, 120, 400, 460}, palette::paper, palette::woodDark, 24);
-      for (int i = 0; i < 3; ++i) engine::art::star(c, {160.0 + i * 80, 330}, i == 1 ? 34 : 26);
+      engine::art::roundedPanel(c, {30, 68, 420, 224}, palette::paper, palette::woodDark, 24);
+      for (int i = 0; i < 3; ++i) engine::art::star(c, {160.0 + i * 80, 182}, i == 1 ? 27 : 21);
     });
     shape->mouseEnabled = false;
     return shape;
   });
+  // The score stands in the card at the top: the host lays its more-games
+  // overlay at (45, 300) and its social popup below that, over this screen.
   place("congTitle", f, f, [this] {
-    return makeText("cong_title", language(), {60, 140, 360, 70}, 34, palette::ink);
+    return makeText("cong_title", language(), {50, 76, 380, 50}, 34, palette::ink);
   });
   place("congEscaped", f, f, [this] {
-    return makeText("cong_escaped", language(), {60, 215, 360, 70}, 20, palette::ink);
+    return makeText("cong_escaped", language(), {50, 124, 380, 30}, 20, palette::ink);
   });
   place("congScoreLabel", f, f, [this] {
-    return makeText("cong_score", language(), {60, 380, 360, 40}, 20, palette::wood);
+    return makeText("cong_score", language(), {50, 208, 380, 28}, 20, palette::wood);
   });
-  place("score", f, f, [] { return makeField({60, 420, 360, 60}, 40, palette::ink); });
+  place("score", f, f, [] { return makeField({50, 236, 380, 50}, 40, palette::ink); });
   place("playagnbtn", f, f, [this] {
-    return makeTextButton("cong_play_again", language(), {80, 610, 320, 64}, palette::green);
+    return makeTextButton("cong_play_again", language(), {80, 614, 320, 54}, palette::green);
   });
   place("MainMeneumc", f, f, [this] {
-    return makeTextButton("cong_menu", language(), {80, 690, 320, 64}, palette::red);
+    return makeTextButton("cong_menu", language(), {80, 674, 320, 54}, palette::red);
   });
-  // The further rate buttons and the link button, in a row under the panel
-  // that the host lays over the screen.
+  // The further rate buttons and the link button, in a row at the foot of the
+  // screen, clear of what the host lays over it.
   const InterfaceButtons& want = def_->interfaceButtons;
   const int extras = std::max(want.rate - 1, 0) + (want.link ? 1 : 0);
   const double w = 150, gap = 16;
   double x = 240 - (extras * w + (extras - 1) * gap) / 2;
   auto next = [&x, w, gap] {
-    engine::Rect r{x, 508, w, 54};
+    engine::Rect r{x, 736, w, 50};
     x += w + gap;
     return r;
   };

@@ -82,11 +82,13 @@ void LevelController::placeGameScreen(int from, int to) {
           bar->y = layout::kPanelY;
           return bar;
         });
+  // The label ends where a gap before the clock's digits begins.
   place("timeLabel", from, to, [this] {
-    return makeText("time", language(), {52, layout::kTopBar.y + 4, 60, 42}, 16, palette::paper);
+    return makeText("time", language(), {50, layout::kTopBar.y + 4, 62, 42}, 16, palette::paper,
+                    engine::TextAlign::Right);
   });
   place("timeText", from, to, [] {
-    auto f = makeField({110, layout::kTopBar.y + 4, 90, 42}, 22, palette::paper,
+    auto f = makeField({118, layout::kTopBar.y + 4, 76, 42}, 22, palette::paper,
                        engine::TextAlign::Left);
     f->setText("0:0");
     return f;
@@ -154,10 +156,18 @@ void LevelController::placeInterfaceBar(int from, int to) {
   int count = (want.language ? 1 : 0) + (want.walkthrough ? 1 : 0) + (want.share ? 1 : 0) +
               (want.rate > 0 ? 1 : 0) + (want.mainMenu ? 1 : 0);
   if (count == 0) return;
-  double width = 480.0 / count;
+  // One row of up to four buttons; more go in two rows, so that every label
+  // keeps a legible size on one line.
+  const int rows = count > 4 ? 2 : 1;
+  const int firstRow = (count + rows - 1) / rows;
   int slot = 0;
-  auto box = [&slot, width] {
-    Rect r{slot * width + 4, 732, width - 8, 56};
+  auto box = [&slot, rows, firstRow, count] {
+    const int row = slot < firstRow ? 0 : 1;
+    const int inRow = row == 0 ? firstRow : count - firstRow;
+    const int column = row == 0 ? slot : slot - firstRow;
+    const double width = 480.0 / inRow;
+    const double height = rows == 1 ? 56 : 34;
+    Rect r{column * width + 4, rows == 1 ? 732.0 : 724.0 + row * 38, width - 8, height};
     ++slot;
     return r;
   };

@@ -18,6 +18,7 @@ std::shared_ptr<engine::LocalizedTextClip> makeTextButton(const std::string& key
   style.color = palette::white;
   style.align = engine::TextAlign::Center;
   style.verticalCenter = true;
+  style.wrap = false;  // one line, set smaller to fit
   auto button = engine::make<engine::LocalizedTextClip>(
       text(key), language, box, style, engine::LocalizedTextClip::Variant::GuardedWithFallback);
   button->handCursor = true;

@@ -110,8 +110,9 @@ void LevelController::placeInstructions() {
     return makeText("inst_title", language(), {50, 110, 380, 60}, 30, palette::ink);
   });
   place("instText", f, f, [this] {
+    // A paragraph: it begins on its script's side, the right for Arabic.
     auto t = makeText("inst_text", language(), {60, 190, 360, 400}, 20, palette::ink,
-                      engine::TextAlign::Left);
+                      engine::TextAlign::Start);
     t->style().verticalCenter = false;
     return t;
   });

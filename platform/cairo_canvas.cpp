@@ -87,17 +87,46 @@ std::string layoutKey(const std::string& utf8, const engine::TextStyle& style, d
 }
 
 PangoAlignment pangoAlignment(engine::TextAlign align, bool rightToLeft) {
-  // Pango mirrors left and right for right-to-left paragraphs; the box's
-  // alignment is meant on screen, so undo the mirroring.
+  // Pango mirrors left and right for right-to-left paragraphs; Left and Right
+  // are meant on screen, so undo the mirroring. Start is Pango's own left.
   switch (align) {
     case engine::TextAlign::Left:
       return rightToLeft ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT;
     case engine::TextAlign::Right:
       return rightToLeft ? PANGO_ALIGN_LEFT : PANGO_ALIGN_RIGHT;
+    case engine::TextAlign::Start:
+      return PANGO_ALIGN_LEFT;
     case engine::TextAlign::Center:
       break;
   }
   return PANGO_ALIGN_CENTER;
+}
+
+// Where an unwrapped line goes in its box, on screen.
+engine::TextAlign screenAlignment(engine::TextAlign align, bool rightToLeft) {
+  if (align != engine::TextAlign::Start) return align;
+  return rightToLeft ? engine::TextAlign::Right : engine::TextAlign::Left;
+}
+
+// Pango may break a line inside a word where the script allows it (between
+// any two kana or Hangul syllables); a word is kept whole instead, so lines
+// break only between the words the script's word rules find.
+PangoAttrList* wordsKeptWhole(const std::string& utf8) {
+  PangoAttrList* list = pango_attr_list_new();
+  const int chars = static_cast<int>(g_utf8_strlen(utf8.c_str(), static_cast<gssize>(utf8.size())));
+  std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
+  pango_get_log_attrs(utf8.c_str(), static_cast<int>(utf8.size()), -1, pango_language_get_default(),
+                      attrs.data(), chars + 1);
+  const char* text = utf8.c_str();
+  for (int i = 1; i < chars; ++i) {
+    const PangoLogAttr& at = attrs[static_cast<std::size_t>(i)];
+    if (!at.is_line_break || at.is_word_boundary) continue;
+    PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
+    keep->start_index = static_cast<guint>(g_utf8_offset_to_pointer(text, i - 1) - text);
+    keep->end_index = static_cast<guint>(g_utf8_offset_to_pointer(text, i + 1) - text);
+    pango_attr_list_insert(list, keep);
+  }
+  return list;
 }
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
@@ -163,31 +192,42 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
   pango_layout_set_text(entry.layout, utf8.c_str(), static_cast<int>(utf8.size()));
   bool wrapped = style.wrap && boxWidth > 0;
   if (wrapped) {
+    PangoAttrList* words = wordsKeptWhole(utf8);
+    pango_layout_set_attributes(entry.layout, words);
+    pango_attr_list_unref(words);
     pango_layout_set_width(entry.layout, static_cast<int>(boxWidth * PANGO_SCALE));
     pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD);
   }
-  PangoRectangle logical;
-  auto measure = [&](const engine::TextStyle& sized) {
+  PangoRectangle logical, ink;
+  auto measure = [&](double size) {
+    engine::TextStyle sized = style;
+    sized.size = size;
     pango_layout_set_font_description(entry.layout, font(sized, utf8));
-    pango_layout_get_extents(entry.layout, nullptr, &logical);
+    pango_layout_get_extents(entry.layout, &ink, &logical);
     double width = static_cast<double>(logical.width) / PANGO_SCALE;
     double height = static_cast<double>(logical.height) / PANGO_SCALE;
     bool wideEnough = boxWidth <= 0 || width <= boxWidth + 0.5;
-    // One line taller than a tight box is how many labels are drawn: only
-    // extra lines count as not fitting.
-    bool highEnough = boxHeight <= 0 || height <= boxHeight + 0.5 ||
-                      pango_layout_get_line_count(entry.layout) <= 1;
+    bool highEnough = boxHeight <= 0 || height <= boxHeight + 0.5;
+    if (!highEnough && pango_layout_get_line_count(entry.layout) <= 1) {
+      // One line taller than a tight box is how many labels are drawn: it
+      // fits while its glyphs stay inside the box.
+      double top = (style.verticalCenter ? (boxHeight - height) / 2 : 0) +
+                   static_cast<double>(ink.y) / PANGO_SCALE;
+      double bottom = top + static_cast<double>(ink.height) / PANGO_SCALE;
+      highEnough = top >= -1 && bottom <= boxHeight + 1;
+    }
     return wideEnough && highEnough;
   };
-  engine::TextStyle sized = style;
-  constexpr int kSteps = 7;  // 0.9^7 is about half the size
-  for (int step = 0; !measure(sized) && step < kSteps; ++step)
-    sized.size = style.size * std::pow(0.9, step + 1);
-  if (wrapped) {
-    // Still too wide at the smallest size: break inside words after all.
-    pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_get_extents(entry.layout, nullptr, &logical);
+  // A text that does not fit is set smaller, step by step, but not below the
+  // smallest legible size; words are never broken to make it fit.
+  const double smallest = std::min(style.size, engine::kSmallestTextSize);
+  double size = style.size;
+  entry.fits = measure(size);
+  while (!entry.fits && size > smallest) {
+    size = std::max(smallest, size * 0.92);
+    entry.fits = measure(size);
   }
+  entry.size = size;
   PangoLayoutLine* first = pango_layout_get_line_readonly(entry.layout, 0);
   entry.rightToLeft = first && first->resolved_dir == PANGO_DIRECTION_RTL;
   if (wrapped) {
@@ -197,10 +237,29 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
   entry.width = static_cast<double>(logical.width) / PANGO_SCALE;
   entry.height = static_cast<double>(logical.height) / PANGO_SCALE;
   entry.logicalX = static_cast<double>(logical.x) / PANGO_SCALE;
+  entry.lines = pango_layout_get_line_count(entry.layout);
 
   order_.push_front(key);
   auto [pos, inserted] = entries_.emplace(std::move(key), Slot{entry, order_.begin()});
   return pos->second.entry;
+}
+
+TextLayoutCache::Placed TextLayoutCache::place(const std::string& utf8,
+                                               const engine::TextStyle& style,
+                                               const engine::Rect& box) {
+  const Entry& text = layout(utf8, style, box.w, box.h);
+  double x = box.x;
+  if (!(style.wrap && box.w > 0)) {
+    // Unwrapped text is placed by hand: Pango aligns only within a set width.
+    double free = box.w - text.width;
+    engine::TextAlign align = screenAlignment(style.align, text.rightToLeft);
+    if (align == engine::TextAlign::Center) x += free / 2;
+    if (align == engine::TextAlign::Right) x += free;
+    x -= text.logicalX;
+  }
+  double y = box.y;
+  if (style.verticalCenter) y += (box.h - text.height) / 2;
+  return {&text, {x, y}};
 }
 
 CairoCanvas::CairoCanvas(cairo_t* cr)
@@ -377,32 +436,15 @@ void CairoCanvas::stroke(const engine::Paint& paint, double width, bool preserve
     cairo_stroke(cr_);
 }
 
-engine::Point CairoCanvas::textOrigin(const TextLayoutCache::Entry& text,
-                                      const engine::TextStyle& style,
-                                      const engine::Rect& box) const {
-  double x = box.x;
-  if (!(style.wrap && box.w > 0)) {
-    // Unwrapped text is placed by hand: Pango aligns only within a set width.
-    double free = box.w - text.width;
-    if (style.align == engine::TextAlign::Center) x += free / 2;
-    if (style.align == engine::TextAlign::Right) x += free;
-    x -= text.logicalX;
-  }
-  double y = box.y;
-  if (style.verticalCenter) y += (box.h - text.height) / 2;
-  return {x, y};
-}
-
 engine::Rect CairoCanvas::textExtent(const std::string& utf8, const engine::TextStyle& style,
                                      const engine::Rect& box) {
   if (utf8.empty()) return {};
-  const TextLayoutCache::Entry& text = texts_->layout(utf8, style, box.w, box.h);
-  engine::Point origin = textOrigin(text, style, box);
+  const TextLayoutCache::Placed placed = texts_->place(utf8, style, box);
   PangoRectangle ink, logical;
-  pango_layout_get_extents(text.layout, &ink, &logical);
-  auto rect = [&origin](const PangoRectangle& r) {
-    return engine::Rect{origin.x + static_cast<double>(r.x) / PANGO_SCALE,
-                        origin.y + static_cast<double>(r.y) / PANGO_SCALE,
+  pango_layout_get_extents(placed.entry->layout, &ink, &logical);
+  auto rect = [&placed](const PangoRectangle& r) {
+    return engine::Rect{placed.origin.x + static_cast<double>(r.x) / PANGO_SCALE,
+                        placed.origin.y + static_cast<double>(r.y) / PANGO_SCALE,
                         static_cast<double>(r.width) / PANGO_SCALE,
                         static_cast<double>(r.height) / PANGO_SCALE};
   };
@@ -412,15 +454,14 @@ engine::Rect CairoCanvas::textExtent(const std::string& utf8, const engine::Text
 void CairoCanvas::drawText(const std::string& utf8, const engine::TextStyle& style,
                            const engine::Rect& box) {
   if (utf8.empty() || alpha_ <= 0) return;
-  const TextLayoutCache::Entry& text = texts_->layout(utf8, style, box.w, box.h);
-  engine::Point origin = textOrigin(text, style, box);
+  const TextLayoutCache::Placed placed = texts_->place(utf8, style, box);
 
   const engine::Color& c = style.color;
   cairo_save(cr_);
   cairo_new_path(cr_);
   cairo_set_source_rgba(cr_, c.r, c.g, c.b, clamp01(c.a) * alpha_);
-  cairo_move_to(cr_, origin.x, origin.y);
-  pango_cairo_show_layout(cr_, text.layout);
+  cairo_move_to(cr_, placed.origin.x, placed.origin.y);
+  pango_cairo_show_layout(cr_, placed.entry->layout);
   cairo_restore(cr_);
 }
 

@@ -25,6 +25,14 @@ class TextLayoutCache {
     double width = 0;  // logical extents in pixels
     double height = 0;
     double logicalX = 0;  // where the logical box starts
+    double size = 0;      // the size it is set at
+    int lines = 0;
+    bool fits = false;  // in the box at that size
+  };
+  // A laid-out text and where its layout goes for a box.
+  struct Placed {
+    const Entry* entry = nullptr;
+    engine::Point origin;
   };
 
   explicit TextLayoutCache(std::size_t capacity = 512);
@@ -32,11 +40,13 @@ class TextLayoutCache {
   TextLayoutCache(const TextLayoutCache&) = delete;
   TextLayoutCache& operator=(const TextLayoutCache&) = delete;
 
-  // A text that does not fit its box (a word wider than the box, or more
-  // lines than its height) is set smaller, down to about half its size, before
-  // a word is ever broken; long words of some languages stay whole.
+  // Lines break between words only. A text that does not fit its box (a word
+  // wider than the box, or more lines than its height) is set smaller, down to
+  // engine::kSmallestTextSize; a word is never broken.
   const Entry& layout(const std::string& utf8, const engine::TextStyle& style, double boxWidth,
                       double boxHeight = 0);
+  // The layout for a box and where it is drawn from (alignment, centring).
+  Placed place(const std::string& utf8, const engine::TextStyle& style, const engine::Rect& box);
   std::size_t size() const { return entries_.size(); }
 
  private:
@@ -110,9 +120,6 @@ class CairoCanvas : public engine::Canvas {
   // Sets the cached pixels of a large gradient as the source; false when the
   // paint is no such gradient.
   bool gradientFromCache(const engine::Paint& paint);
-  // Where drawText puts the layout's origin.
-  engine::Point textOrigin(const TextLayoutCache::Entry& text, const engine::TextStyle& style,
-                           const engine::Rect& box) const;
 
   cairo_t* cr_;
   double alpha_ = 1;

@@ -9,18 +9,47 @@ namespace {
 
 constexpr const char* kOnTopKey = "houseAdvertsOnTop";
 
+engine::Translations inEveryLanguage(const char* text) {
+  engine::Translations all{};
+  all.fill(text);
+  return all;
+}
+
 void drawBanner(engine::Canvas& c, double width, double height) {
   c.beginPath();
   c.rect({0, 0, width, height});
   c.fill(engine::Paint::linear(
       0, 0, 0, height, {{0, engine::Color::rgb(0x3b4a6b)}, {1, engine::Color::rgb(0x1f2940)}}));
+}
+
+engine::TextStyle bannerStyle() {
   engine::TextStyle style;
   style.size = 20;
   style.bold = true;
   style.color = engine::Color::rgb(0xffe9a8);
   style.align = engine::TextAlign::Center;
   style.verticalCenter = true;
-  c.drawText("Quarrowin: more rooms to escape", style, {0, 0, width, height});
+  return style;
+}
+
+engine::TextStyle messageStyle() {
+  engine::TextStyle body;
+  body.size = 24;
+  body.color = engine::Color::rgb(0xffffff);
+  body.align = engine::TextAlign::Center;
+  body.verticalCenter = true;
+  return body;
+}
+
+// A text of the advert in the language of where it is shown.
+engine::DisplayObjectPtr advertText(const engine::Translations& texts, engine::Rect box,
+                                    engine::TextStyle style) {
+  auto text = engine::make<engine::LocalizedTextClip>(texts, engine::Language{},
+                                                      engine::Rect{0, 0, box.w, box.h}, style);
+  text->setName("text");
+  text->x = box.x;
+  text->y = box.y;
+  return text;
 }
 
 void drawPanel(engine::Canvas& c, double width, double height) {
@@ -38,13 +67,9 @@ void drawPanel(engine::Canvas& c, double width, double height) {
   title.color = engine::Color::rgb(0xffe9a8);
   title.align = engine::TextAlign::Center;
   c.drawText("Quarrowin", title, {40, height * 0.34, width - 80, 60});
-  engine::TextStyle body = title;
-  body.size = 24;
-  body.bold = false;
-  body.color = engine::Color::rgb(0xffffff);
-  c.drawText("New rooms to escape from the makers of Quarrowin.", body,
-             {70, height * 0.45, width - 140, 120});
 }
+
+constexpr double kMessageTop = 0.45;
 
 void drawCloseButton(engine::Canvas& c, double size) {
   c.beginPath();
@@ -70,6 +95,9 @@ struct DesktopAdverts::State : std::enable_shared_from_this<State> {
   AdvertListeners listeners;
   engine::DisplayObjectPtr banner;
   engine::DisplayObjectPtr panel;
+  Placement placement;
+  Texts texts{inEveryLanguage("More rooms to escape"),
+              inEveryLanguage("New rooms to escape from the makers of Quarrowin.")};
   Screen screen = Screen::None;
   bool loading = false;
 
@@ -102,6 +130,7 @@ struct DesktopAdverts::State : std::enable_shared_from_this<State> {
     auto shape = engine::make<engine::Shape>(engine::Rect{0, 0, w, h},
                                              [w, h](engine::Canvas& c) { drawPanel(c, w, h); });
     shape->setName("advertPanel");
+    shape->addChild(advertText(texts.message, {70, h * kMessageTop, w - 140, 120}, messageStyle()));
     constexpr double closeSize = 56;
     auto close =
         engine::make<engine::Shape>(engine::Rect{0, 0, closeSize, closeSize},
@@ -117,7 +146,10 @@ struct DesktopAdverts::State : std::enable_shared_from_this<State> {
     shape->addChild(close);
     panel = shape;
     screen = kind;
-    engine->stage().addChild(panel);
+    if (placement.screen)
+      placement.screen(panel);
+    else
+      engine->stage().addChild(panel);
     keepOnTop();
     if (listeners.onScreenPresented) listeners.onScreenPresented();
   }
@@ -145,11 +177,26 @@ struct DesktopAdverts::State : std::enable_shared_from_this<State> {
           engine::make<engine::Shape>(engine::Rect{0, 0, w, kBannerHeight},
                                       [w](engine::Canvas& c) { drawBanner(c, w, kBannerHeight); });
       banner->setName("advertBanner");
+      // The game's name, then its line in the language shown.
+      auto name = engine::make<engine::TextField>(engine::Rect{0, 0, 132, kBannerHeight},
+                                                  bannerStyle(), "Quarrowin");
+      name->x = 8;
+      banner->addChild(name);
+      engine::TextStyle line = bannerStyle();
+      line.size = 18;
+      line.bold = false;
+      line.color = engine::Color::rgb(0xffffff);
+      banner->addChild(advertText(texts.banner, {148, 0, w - 156, kBannerHeight}, line));
       // The strip only shows: taps reach the game below it.
       banner->mouseEnabled = false;
       banner->mouseChildren = false;
     }
-    if (banner->parent() != &engine->stage()) engine->stage().addChild(banner);
+    if (!banner->parent()) {
+      if (placement.banner)
+        placement.banner(banner);
+      else
+        engine->stage().addChild(banner);
+    }
     keepOnTop();
   }
 };
@@ -180,6 +227,20 @@ void DesktopAdverts::setListeners(AdvertListeners listeners) {
 }
 
 void DesktopAdverts::showBanner() { state_->showBanner(); }
+
+void DesktopAdverts::setPlacement(Placement placement) {
+  state_->placement = std::move(placement);
+  // What shows already moves to its new place.
+  auto move = [](const engine::DisplayObjectPtr& piece, const auto& place) {
+    if (!piece || !piece->parent() || !place) return;
+    piece->removeFromParent();
+    place(piece);
+  };
+  move(state_->banner, state_->placement.banner);
+  move(state_->panel, state_->placement.screen);
+}
+
+void DesktopAdverts::setTexts(const Texts& texts) { state_->texts = texts; }
 
 void DesktopAdverts::loadInterstitial(const std::string& unit, bool showWhenLoaded) {
   state_->load(unit, showWhenLoaded, State::Screen::Interstitial);

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "host/panels/house_adverts.h"
 #include "host/save/save_file.h"
 #include "platform/desktop_services.h"
 #include "platform/offscreen.h"
@@ -145,6 +146,8 @@ App::App(Options options, platform::Settings settings) : options_(std::move(opti
   environment.random = [this] { return nextRandom(); };
   environment.exitApplication = [this] { quitRequested_ = true; };
   host_ = std::make_shared<host::HostShell>(std::move(environment));
+  if (auto* house = dynamic_cast<platform::DesktopAdverts*>(services_.adverts.get().get()))
+    host::placeHouseAdverts(*host_, *house);
   engine_->stage().addChild(host_);
 }
 

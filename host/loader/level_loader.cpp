@@ -31,31 +31,43 @@ void LevelLoader::cancel() {
   receiver_.reset();
 }
 
-void LevelLoader::fail(const std::string& message) {
+void LevelLoader::fail(LoadFailure cause, const std::string& detail) {
   cancel();
-  if (callbacks_.onError) callbacks_.onError(message);
+  if (callbacks_.onError) callbacks_.onError({cause, detail});
 }
 
 void LevelLoader::load(const std::string& address, int levelNumber, bool installed) {
   cancel();
   if (installed) {
-    open((settings_.moduleDirectory / address).string(), levelNumber);
+    const std::filesystem::path path = settings_.moduleDirectory / address;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+      fail(LoadFailure::NotFound, "no installed module " + path.string());
+      return;
+    }
+    open(path.string(), levelNumber);
+    return;
+  }
+  // The address is the storage's followed by the module's path: without a
+  // storage it names no server.
+  if (address.find("://") == std::string::npos) {
+    fail(LoadFailure::NoStorage, "no storage address for " + address);
     return;
   }
   const std::optional<platform::PublicKey> key = platform::parsePublicKey(settings_.publicKey);
   if (!key) {
-    fail("no key to check downloaded levels with");
+    fail(LoadFailure::NoKey, "no key to check downloaded levels with");
     return;
   }
   if (!settings_.fetcher) {
-    fail("no network");
+    fail(LoadFailure::Unreachable, "no network");
     return;
   }
   std::string error;
   receiver_ = platform::ModuleStore(settings_.downloadDirectory, *key)
                   .receive(platform::kModuleBodyLimit, error);
   if (!receiver_) {
-    fail(kCheckFailed + error);
+    fail(LoadFailure::NotKept, "no private file for the download: " + error);
     return;
   }
 
@@ -65,9 +77,9 @@ void LevelLoader::load(const std::string& address, int levelNumber, bool install
   platform::FetchOptions signatureOptions;
   signatureOptions.maxBodyBytes = kSignatureLimit;
   platform::FetchCallbacks signatureCallbacks;
-  signatureCallbacks.onError = [this](const std::string& message) {
+  signatureCallbacks.onError = [this](const platform::FetchError& error) {
     signatureFetch_ = 0;
-    fail("signature: " + message);
+    fail(loadFailureOf(error), "signature: " + error.message);
   };
   signatureCallbacks.onComplete = [this, levelNumber, key = *key](long,
                                                                   std::vector<std::uint8_t> bytes) {
@@ -85,10 +97,15 @@ void LevelLoader::load(const std::string& address, int levelNumber, bool install
   moduleCallbacks.onData = [this](std::span<const std::uint8_t> piece) {
     return receiver_->add(piece);
   };
-  moduleCallbacks.onError = [this](const std::string& message) {
+  moduleCallbacks.onError = [this](const platform::FetchError& error) {
     moduleFetch_ = 0;
-    // The receiver's reason is the better one when it refused the body.
-    fail(receiver_ && !receiver_->error().empty() ? kCheckFailed + receiver_->error() : message);
+    // The receiver's reason is the better one when it refused the body: more
+    // bytes than the signature names, or the private file failed.
+    if (receiver_ && !receiver_->error().empty())
+      fail(receiver_->fileFailed() ? LoadFailure::NotKept : LoadFailure::SignatureRefused,
+           kCheckFailed + receiver_->error());
+    else
+      fail(loadFailureOf(error), error.message);
   };
   moduleCallbacks.onComplete = [this, levelNumber](long, std::vector<std::uint8_t>) {
     moduleFetch_ = 0;
@@ -102,29 +119,31 @@ void LevelLoader::checkSignature(int levelNumber, const platform::PublicKey& key
                                  const std::vector<std::uint8_t>& signatureFile) {
   const platform::SignatureCheck check = platform::checkModuleSignature(signatureFile, key);
   if (!check.signature) {
-    fail(kCheckFailed + check.error);
+    fail(LoadFailure::SignatureRefused, kCheckFailed + check.error);
     return;
   }
   const platform::ModuleSignature& signature = *check.signature;
   if (levelNumber < 0 || signature.level != static_cast<std::uint32_t>(levelNumber)) {
-    fail(kCheckFailed + numbered("it is signed for level ", static_cast<int>(signature.level)) +
-         ", not " + std::to_string(levelNumber));
+    fail(LoadFailure::SignatureRefused,
+         kCheckFailed + numbered("it is signed for level ", static_cast<int>(signature.level)) +
+             ", not " + std::to_string(levelNumber));
     return;
   }
   std::string error;
   const auto newest = platform::ModuleVersionRecord(settings_.downloadDirectory).read(error);
   if (!newest) {
-    fail(kCheckFailed + error);
+    fail(LoadFailure::NotKept, "the versions run before cannot be read: " + error);
     return;
   }
   if (auto it = newest->find(signature.level);
       it != newest->end() && signature.version < it->second) {
-    fail(kCheckFailed + "its version " + std::to_string(signature.version) +
-         " is older than version " + std::to_string(it->second) + ", loaded before");
+    fail(LoadFailure::SignatureRefused,
+         kCheckFailed + "its version " + std::to_string(signature.version) +
+             " is older than version " + std::to_string(it->second) + ", loaded before");
     return;
   }
   if (!receiver_->expect(signature)) {
-    fail(kCheckFailed + receiver_->error());
+    fail(LoadFailure::SignatureRefused, kCheckFailed + receiver_->error());
     return;
   }
   if (moduleArrived_) openReceivedModule(levelNumber);
@@ -133,10 +152,12 @@ void LevelLoader::checkSignature(int levelNumber, const platform::PublicKey& key
 void LevelLoader::openReceivedModule(int levelNumber) {
   platform::ModuleStoreResult stored = receiver_->finish();
   const platform::ModuleSignature signature = *receiver_->signature();
+  const bool fileFailed = receiver_->fileFailed();
   receiver_.reset();
   moduleArrived_ = false;
   if (!stored.module) {
-    fail(kCheckFailed + stored.error);
+    fail(fileFailed ? LoadFailure::NotKept : LoadFailure::SignatureRefused,
+         kCheckFailed + stored.error);
     return;
   }
   // Recorded before the module runs, so that a build older than one that ever ran is
@@ -156,7 +177,7 @@ void LevelLoader::open(const std::string& path, int levelNumber) {
 
 void LevelLoader::report(OpenedModule opened) {
   if (!opened.root) {
-    fail(opened.error);
+    fail(LoadFailure::NotAModule, opened.error);
     return;
   }
   if (callbacks_.onComplete) callbacks_.onComplete(std::move(opened.root));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/loader/load_failure.h"
 #include "host/loader/module_library.h"
 #include "level_runtime/level_contract.h"
 
@@ -31,14 +32,14 @@ struct LoaderSettings {
 // the level asked for and for a version no older than the newest that ran for
 // it, and the module's bytes, taken in as they arrive, must be the ones it
 // names; nothing of a module is loaded before all of it passed.
-// Every failure is reported through onError, never thrown. Destroying the
-// loader cancels its downloads.
+// Every failure is reported through onError with its cause, never thrown.
+// Destroying the loader cancels its downloads.
 class LevelLoader {
  public:
   struct Callbacks {
     std::function<void(std::uint64_t loaded, std::uint64_t total)> onProgress;
     std::function<void(std::shared_ptr<contract::LevelRootContract>)> onComplete;
-    std::function<void(const std::string& message)> onError;
+    std::function<void(const LoadError& error)> onError;
   };
 
   LevelLoader(LoaderSettings settings, Callbacks callbacks);
@@ -55,7 +56,7 @@ class LevelLoader {
   bool busy() const { return moduleFetch_ != 0 || signatureFetch_ != 0; }
 
  private:
-  void fail(const std::string& message);
+  void fail(LoadFailure cause, const std::string& detail);
   void open(const std::string& path, int levelNumber);
   void report(OpenedModule opened);
   void checkSignature(int levelNumber, const std::array<std::uint8_t, 32>& key,

@@ -77,18 +77,6 @@ void drawShareTile(Canvas& c, const engine::Clip& self) {
   const bool open = self.currentFrame() == 1;
   const Color tone = open ? Color::rgb(0x3b5998) : Color::rgb(0x7d8597);
   art::roundedPanel(c, r, art::lighter(tone, 0.75), tone, 18);
-  // A speech bubble with a heart: sharing.
-  c.beginPath();
-  c.roundedRect({18, 18, 62, 46}, 12);
-  c.moveTo(34, 62);
-  c.lineTo(28, 78);
-  c.lineTo(48, 62);
-  c.fill(tone, true);
-  c.beginPath();
-  c.moveTo(49, 52);
-  c.curveTo(30, 40, 38, 24, 49, 34);
-  c.curveTo(60, 24, 68, 40, 49, 52);
-  c.fill(art::palette::white);
   if (!open) art::star(c, {r.w - 28, 28}, 16, art::palette::gold);
 }
 
@@ -107,7 +95,7 @@ void drawVideoTile(Canvas& c, const engine::Clip& self) {
 CoinsPanel::CoinsPanel(HostShell& host) : host_(host) {
   build();
   panel_->visible = false;
-  host_.addChild(panel_);
+  host_.overlays().add(Overlay::CoinsPanel, panel_);
 }
 
 CoinsPanel::~CoinsPanel() {
@@ -168,14 +156,26 @@ void CoinsPanel::build() {
   // The one-time share: frame 1 open, frame 2 used.
   share_ = ui::paintedClip({kCard.x + 226, kCard.y + 156, 186, 190}, 2, drawShareTile);
   share_->addChild(
-      ui::text("share_text", lang, {90, 14, 92, 60}, ui::textStyle(16, art::palette::ink)));
+      ui::text("share_text", lang, {10, 8, 166, 88}, ui::textStyle(17, art::palette::ink)));
   auto used = ui::text("share_done", lang, {8, 96, 170, 80}, ui::textStyle(18, art::palette::ink));
   used->setName("done");
   share_->addChild(used);
   shareButton_ = ui::button({18, 100, 150, 64}, Color::rgb(0x3b5998), "", lang);
   shareButton_->addChild(ui::decoration({0, 0, 150, 64}, [](Canvas& c) {
-    art::coin(c, {34, 32}, 16);
-    art::label(c, "+25", {54, 0, 90, 64}, 26);
+    // A speech bubble with a heart: sharing, and what it pays.
+    c.beginPath();
+    c.roundedRect({12, 16, 40, 28}, 8);
+    c.moveTo(22, 42);
+    c.lineTo(18, 52);
+    c.lineTo(32, 42);
+    c.fill(art::palette::white);
+    c.beginPath();
+    c.moveTo(32, 38);
+    c.curveTo(20, 30, 25, 20, 32, 26);
+    c.curveTo(39, 20, 44, 30, 32, 38);
+    c.fill(Color::rgb(0x3b5998));
+    art::coin(c, {72, 32}, 14);
+    art::label(c, "+25", {88, 0, 58, 64}, 24);
   }));
   ui::addNamed(*share_, "btnFBShare", shareButton_);
   ui::addNamed(*panel_, "mcFBShare", share_);
@@ -192,9 +192,10 @@ void CoinsPanel::build() {
   ui::addNamed(*panel_, "mcWatchVideo", video_);
 
   // The gift-not-ready notice, above the tiles.
-  giftNotFound_ = ui::paintedClip(kGiftNotFoundFrame, 1, [](Canvas& c, const engine::Clip& s) {
-    art::roundedPanel(c, s.artRect(), art::palette::paper, art::palette::red, 20);
-  });
+  giftNotFound_ =
+      ui::modalPanel(kGiftNotFoundFrame, 1, [](Canvas& c, const Rect& card, const engine::Clip&) {
+        art::roundedPanel(c, card, art::palette::paper, art::palette::red, 20);
+      });
   auto notice =
       ui::text("gift_not_ready", lang, {20, 20, 312, 110}, ui::textStyle(22, art::palette::ink));
   ui::addNamed(*giftNotFound_, "txt", notice);

@@ -201,9 +201,8 @@ CostPanels::CostPanels(HostShell& host) : host_(host) {
   hintContainer_->on(EventType::LanguageChanged, "reframe", reframeTo(2));
   skipContainer_->on(EventType::LanguageChanged, "reframe", reframeTo(2));
   walkthrough_->on(EventType::LanguageChanged, "reframe", reframeTo(3));
-  host_.addChild(hintContainer_);
-  host_.addChild(skipContainer_);
-  host_.addChild(walkthrough_);
+  for (const auto& panel : {hintContainer_, skipContainer_, walkthrough_})
+    host_.overlays().add(Overlay::CostPanel, panel);
   buildTable();
 }
 

@@ -9,9 +9,9 @@ namespace host {
 namespace art = engine::art;
 
 std::shared_ptr<engine::Clip> makeInternetPopup(HostShell& host) {
-  auto popup =
-      ui::paintedClip({50, 280, 380, 220}, 1, [](engine::Canvas& c, const engine::Clip& self) {
-        art::roundedPanel(c, self.artRect(), art::palette::paper, art::palette::red, 20);
+  auto popup = ui::modalPanel(
+      {50, 280, 380, 220}, 1, [](engine::Canvas& c, const engine::Rect& card, const engine::Clip&) {
+        art::roundedPanel(c, card, art::palette::paper, art::palette::red, 20);
         // A little warning sign.
         c.beginPath();
         c.moveTo(190, 18);

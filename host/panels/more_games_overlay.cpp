@@ -11,8 +11,10 @@ namespace host {
 namespace {
 
 constexpr const char* kWatchKey = "host.moreGamesWatch";
+// Sized to leave the completion screen's score above it clear.
 constexpr double kWidth = 390;
-constexpr double kHeight = 200;
+constexpr double kHeight = 180;
+constexpr double kTileW = 90, kFaceH = 56, kTileTop = 46;
 
 void endWatches(contract::LevelControllerContract& controller) {
   controller.off(engine::EventType::EnterFrame, kWatchKey);
@@ -26,22 +28,23 @@ std::shared_ptr<engine::Clip> makeOverlay(HostShell& host) {
         art::roundedPanel(c, self.artRect(), art::palette::blue, art::palette::woodDark, 18);
       });
   overlay->addChild(
-      ui::text("moregames_title", host.languge, {10, 8, kWidth - 20, 40}, ui::textStyle(26)));
+      ui::text("moregames_title", host.languge, {10, 6, kWidth - 20, 36}, ui::textStyle(22)));
   for (int i = 0; i < 4; ++i) {
     const PromotedGame& game = kPromotedGames[static_cast<std::size_t>(i)];
-    double x = 18 + i * 90.0;
+    double x = 6 + i * (kTileW + 6);
     auto tile =
-        ui::paintedClip({x, 60, 80, 120}, 1, [i](engine::Canvas& c, const engine::Clip& self) {
-          const engine::Color tones[] = {art::palette::green, art::palette::red, art::palette::gold,
-                                         art::palette::wood};
-          engine::Rect r = self.artRect();
-          art::glossyButton(c, {r.x, r.y, r.w, 80}, tones[i], 14);
-          art::star(c, {r.x + r.w / 2, r.y + 40}, 22, art::palette::white);
-        });
+        ui::paintedClip({x, kTileTop, kTileW, kHeight - kTileTop - 6}, 1,
+                        [i](engine::Canvas& c, const engine::Clip&) {
+                          const engine::Color tones[] = {art::palette::green, art::palette::red,
+                                                         art::palette::gold, art::palette::wood};
+                          art::glossyButton(c, {0, 0, kTileW, kFaceH}, tones[i], 14);
+                          art::star(c, {kTileW / 2, kFaceH / 2}, 18, art::palette::white);
+                        });
     tile->handCursor = true;
-    tile->addChild(ui::decoration({0, 84, 80, 34}, [game](engine::Canvas& c) {
-      art::label(c, game.word, {0, 0, 80, 34}, 14);
-    }));
+    // The game's name, as the title page's more-games panel names it.
+    tile->addChild(ui::text(numbered("title_promo", i + 1), host.languge,
+                            {0, kFaceH + 2, kTileW, kHeight - kTileTop - kFaceH - 10},
+                            ui::textStyle(14, art::palette::white, false)));
     tile->on(engine::EventType::Click, "link", [&host, game](engine::Event&) {
       std::string n = std::to_string(host.ssst);
       host.analyticsEvent("Quarrowin-MoreGamesClicked",

@@ -9,12 +9,13 @@ namespace host {
 namespace art = engine::art;
 
 std::shared_ptr<engine::Clip> makeSocialPopup(HostShell& host) {
+  // Under the more-games overlay of the completion screen, clear of its score.
   auto popup =
-      ui::paintedClip({40, 180, 400, 300}, 2, [](engine::Canvas& c, const engine::Clip& self) {
+      ui::paintedClip({40, 488, 400, 118}, 2, [](engine::Canvas& c, const engine::Clip& self) {
         art::roundedPanel(c, self.artRect(), art::palette::paper, art::palette::wood, 20);
       });
-  popup->addChild(ui::text("social_text", host.languge, {20, 40, 360, 80},
-                           ui::textStyle(24, art::palette::ink)));
+  popup->addChild(ui::text("social_text", host.languge, {14, 4, 330, 48},
+                           ui::textStyle(20, art::palette::ink)));
   struct Link {
     const char* name;
     const char* setting;
@@ -28,10 +29,10 @@ std::shared_ptr<engine::Clip> makeSocialPopup(HostShell& host) {
   };
   for (int i = 0; i < 3; ++i) {
     const Link& link = links[i];
-    auto button = ui::paintedClip({50 + i * 110.0, 150, 80, 80}, 1,
+    auto button = ui::paintedClip({82 + i * 96.0, 56, 56, 56}, 1,
                                   [link](engine::Canvas& c, const engine::Clip& self) {
                                     ui::roundIconButton(c, self.artRect(), link.color);
-                                    art::label(c, link.mark, self.artRect(), 34);
+                                    art::label(c, link.mark, self.artRect(), 26);
                                   });
     button->handCursor = true;
     std::string address = host.setting(link.setting, "https://social.quarrowin.example/");
@@ -39,8 +40,8 @@ std::shared_ptr<engine::Clip> makeSocialPopup(HostShell& host) {
                [&host, address](engine::Event&) { host.openAddress(address); });
     ui::addNamed(*popup, link.name, button);
   }
-  auto close = ui::paintedClip({352, -12, 60, 60}, 1, [](engine::Canvas& c, const engine::Clip& s) {
-    art::closeCross(c, s.artRect());
+  auto close = ui::paintedClip({348, 4, 48, 48}, 1, [](engine::Canvas& c, const engine::Clip& s) {
+    art::closeCross(c, s.artRect(), art::palette::woodDark);
   });
   close->handCursor = true;
   ui::addNamed(*popup, "mcClose", close);

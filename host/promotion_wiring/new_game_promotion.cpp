@@ -22,6 +22,7 @@ constexpr double kIconSide = 120;
 void placePicture(engine::DisplayObject& holder, const engine::PixelImage& image,
                   engine::Rect box) {
   if (auto* old = holder.childByName("picture")) old->removeFromParent();
+  if (auto* stand_in = holder.childByName("placeholder")) stand_in->visible = false;
   auto bitmap = engine::make<engine::Bitmap>(std::make_shared<const engine::PixelImage>(image));
   bitmap->setArtRect({0, 0, box.w, box.h});
   bitmap->x = box.x;

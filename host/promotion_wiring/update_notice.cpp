@@ -15,9 +15,13 @@ UpdateNotice::UpdateNotice(HostShell& host) : engine::Clip(1), host_(host) {
   stop();
   x = 50;
   y = 250;
-  setArtRect({0, 0, 380, 300});
+  // Over the dimmed page, which it keeps from taps while it shows.
+  setArtRect({-x, -y, 480, 800});
   setPainter([](engine::Canvas& c, const engine::Clip& self) {
-    art::roundedPanel(c, self.artRect(), art::palette::paper, art::palette::wood, 22);
+    c.beginPath();
+    c.rect(self.artRect());
+    c.fill(engine::Color{0, 0, 0, 0.55});
+    art::roundedPanel(c, {0, 0, 380, 300}, art::palette::paper, art::palette::wood, 22);
   });
   const engine::Language lang = host_.languge;
   ui::addNamed(

@@ -188,8 +188,9 @@ std::shared_ptr<engine::Clip> makeGiftTimer(Rect frame, engine::Language languag
 }
 
 std::shared_ptr<engine::Clip> makeGiftNotFound(Rect frame, engine::Language language) {
-  auto notice = ui::paintedClip(frame, 1, [](Canvas& c, const engine::Clip& self) {
-    art::roundedPanel(c, self.artRect(), art::palette::paper, art::palette::wood, 18);
+  // Over the dimmed coins panel until it is closed.
+  auto notice = ui::modalPanel(frame, 1, [](Canvas& c, const Rect& card, const engine::Clip&) {
+    art::roundedPanel(c, card, art::palette::paper, art::palette::wood, 18);
   });
   notice->setName("mcGiftNotFound");
   auto txt = ui::text("gift_not_ready", language, {20, 20, frame.w - 40, frame.h - 100},

@@ -61,6 +61,7 @@ void buildLanguageChooser(HostShell& host, engine::DisplayObject& parent, engine
   nameShown->mouseEnabled = false;
   ui::addNamed(parent, "lang_btn", nameShown);
   std::weak_ptr<engine::LocalizedTextClip> weakName = nameShown;
+  std::weak_ptr<engine::DisplayObject> weakParent = parent.ptr();
 
   const double gap = 8, cols = 4, rows = 5;
   double w = (area.w - gap * (cols - 1)) / cols;
@@ -79,8 +80,10 @@ void buildLanguageChooser(HostShell& host, engine::DisplayObject& parent, engine
     button->handCursor = true;
     (*shared)[static_cast<std::size_t>(n)] = button;
     button->on(engine::EventType::Click, "lang",
-               [&host, n, shared, weakName, continueButton](engine::Event&) {
+               [&host, n, shared, weakName, weakParent, continueButton](engine::Event&) {
                  host.languageButtonChosen(n);
+                 // The chooser's own page or panel reads in the language chosen.
+                 if (auto held = weakParent.lock()) engine::announceLanguageChange(*held);
                  for (int i = 1; i <= engine::kLanguageCount; ++i)
                    if (auto b = (*shared)[static_cast<std::size_t>(i)].lock()) b->gotoAndStop(1);
                  if (auto b = (*shared)[static_cast<std::size_t>(n)].lock()) b->gotoAndStop(2);

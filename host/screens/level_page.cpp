@@ -9,6 +9,7 @@
 #include "host/installed_levels.h"
 #include "host/panels/social_popup.h"
 #include "host/screens/language_chooser.h"
+#include "host/strings/host_strings.h"
 #include "host/widgets.h"
 
 namespace host {
@@ -44,15 +45,21 @@ LevelPage::LevelPage(HostShell& host) : engine::Clip(1), host_(host) {
   callbacks.onProgress = [this](std::uint64_t loaded, std::uint64_t total) {
     onProgress(loaded, total);
   };
-  callbacks.onError = [this](const std::string& message) { ErrorOnLoading(message); };
+  callbacks.onError = [this](const LoadError& error) { ErrorOnLoading(error); };
   callbacks.onComplete = [this](std::shared_ptr<contract::LevelRootContract> root) {
     loader_->dropCompletion();
+    // The level's own screens lie over the page from now on; dark or see-through
+    // parts of them must not show the loading text or the bar.
+    loadTxt_->visible = false;
+    loaderBar_->visible = false;
     host_.loadComple(std::move(root));
   };
   loader_ = std::make_unique<LevelLoader>(std::move(settings), std::move(callbacks));
   refresBtn_->visible = false;
+  loadBackBtn_->visible = false;
   loadTxt_->visible = true;
   txtInfo1_->visible = false;
+  loadBackBtn_->on(EventType::Click, "backFun", [this](engine::Event&) { backFun(); });
   // 6. (before the load can complete)
   host_.obj = contract::LevelOptions{};
   if (installed_) {
@@ -84,10 +91,13 @@ void LevelPage::onProgress(std::uint64_t loaded, std::uint64_t total) {
   loaderBar_->gotoAndStop(static_cast<int>(std::clamp(percent, 1.0, double(kProgressFrames))));
 }
 
-void LevelPage::ErrorOnLoading(const std::string& message) {
-  std::fprintf(stderr, "level %d did not load: %s\n", host_.ssst, message.c_str());
+void LevelPage::ErrorOnLoading(const LoadError& error) {
+  std::fprintf(stderr, "level %d did not load: %s\n", host_.ssst, error.detail.c_str());
+  txtInfo1_->setTexts(host::text(loadFailureMessage(error.cause)));
+  txtInfo1_->showLanguage(host_.languge);
   txtInfo1_->visible = true;
   refresBtn_->visible = true;
+  loadBackBtn_->visible = true;
   loadTxt_->visible = false;
   refresBtn_->on(EventType::Click, "refFun", [this](engine::Event&) { refFun(); });
 }
@@ -96,9 +106,13 @@ void LevelPage::refFun() {
   refresBtn_->off(EventType::Click, "refFun");
   txtInfo1_->visible = false;
   refresBtn_->visible = false;
+  loadBackBtn_->visible = false;
   loadTxt_->visible = true;
   loader_->load(strUrl_, host_.ssst, installed_);
 }
+
+// No level is loaded: the page the player came from shows again.
+void LevelPage::backFun() { host_.MainMenu(); }
 
 void LevelPage::showLanguagePanel(bool shown) {
   languagePanel_->visible = shown;
@@ -171,10 +185,13 @@ void LevelPage::buildArt() {
   });
   ui::addNamed(*this, "LoaderBar1", loaderAnimation_);
 
-  txtInfo1_ =
-      ui::text("load_error", lang, {40, 300, 400, 90}, ui::textStyle(26, Color::rgb(0xffb0a0)));
+  // The message above the progress bar, the ways on below it.
+  txtInfo1_ = ui::text(loadFailureMessage(LoadFailure::Unreachable), lang, {30, 180, 420, 200},
+                       ui::textStyle(24, Color::rgb(0xffb0a0)));
   ui::addNamed(*this, "txtInfo1", txtInfo1_);
-  refresBtn_ = ui::button({140, 420, 200, 70}, art::palette::green, "retry", lang, 28);
+  loadBackBtn_ = ui::button({40, 500, 190, 70}, art::palette::blue, "load_back", lang, 26);
+  ui::addNamed(*this, "loadBackBtn", loadBackBtn_);
+  refresBtn_ = ui::button({250, 500, 190, 70}, art::palette::green, "retry", lang, 26);
   ui::addNamed(*this, "refresBtn", refresBtn_);
 
   mc1_ = engine::make<engine::DisplayObject>();

@@ -32,8 +32,10 @@ class LevelPage : public engine::Clip {
   // Loader reports.
   void Llod();
   void onProgress(std::uint64_t loaded, std::uint64_t total);
-  void ErrorOnLoading(const std::string& message);
+  void ErrorOnLoading(const LoadError& error);
   void refFun();
+  // loadBackBtn: back to the set page without the level.
+  void backFun();
 
  private:
   void buildArt();
@@ -48,6 +50,7 @@ class LevelPage : public engine::Clip {
   std::shared_ptr<engine::LocalizedTextClip> loadTxt_;
   std::shared_ptr<engine::LocalizedTextClip> txtInfo1_;
   std::shared_ptr<engine::Clip> refresBtn_;
+  std::shared_ptr<engine::Clip> loadBackBtn_;
   std::shared_ptr<engine::Clip> socialPopUps_;
   std::shared_ptr<engine::Clip> languagePanel_;
   std::shared_ptr<engine::LocalizedTextClip> titlecontinue5_;

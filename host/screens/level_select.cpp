@@ -76,9 +76,9 @@ std::shared_ptr<engine::Clip> makeLevelSelect(HostShell& host) {
   // 5. The more-games panel, hidden.
   auto more = ui::button({20, 700, 220, 64}, art::palette::blue, "title_more_games", lang, 22);
   ui::addNamed(*page, "mcmorebtn", more);
-  addMoreGamesPanel(host, *page, more,
-                    {"panel1", "mcClose1", "recommendbtn", "i", "mcmorebtnfun", "mcClose1fun", 150,
-                     200, false, true});
+  addMoreGamesPanel(
+      host, *page, more,
+      {"panel1", "mcClose1", "recommendbtn", "i", "mcmorebtnfun", "mcClose1fun", false, true});
 
   // 6. (1.: the how-to panel starts stopped and hidden with its skip button.)
   buildPageControls(host, *page);

@@ -16,25 +16,23 @@ void addMoreGamesPanel(HostShell& host, engine::DisplayObject& page,
                        const std::shared_ptr<engine::DisplayObject>& openButton,
                        const MoreGamesPanelParts& parts) {
   const engine::Language lang = host.languge;
-  auto caption = ui::text("title_recommend", lang, {40, parts.captionY, 400, 50},
-                          ui::textStyle(28, art::palette::gold));
-  ui::addNamed(page, parts.caption, caption);
-
-  const double pitch = parts.captions ? 120 : 116, tileH = parts.captions ? 108 : 100;
-  const double faceH = parts.captions ? 70 : tileH;
-  auto panel = ui::paintedClip(
-      {40, parts.panelY, 400, 22 + 3 * pitch + 20}, 1, [](Canvas& c, const engine::Clip& s) {
-        art::roundedPanel(c, s.artRect(), art::palette::paper, art::palette::wood, 22);
+  // Over a dimmed page, below its heading: the panel's own heading stands at
+  // the top of its card.
+  constexpr engine::Rect kCard{30, 196, 420, 556};
+  constexpr double kTileW = 178, kFaceH = 78, kNameH = 52, kPitch = 156, kTop = 72;
+  auto panel =
+      ui::modalPanel(kCard, 1, [](Canvas& c, const engine::Rect& card, const engine::Clip&) {
+        art::roundedPanel(c, card, art::palette::paper, art::palette::wood, 22);
       });
   const Color tiles[] = {art::palette::green, art::palette::red,  art::palette::blue,
                          art::palette::gold,  art::palette::wood, Color::rgb(0x7b4fa0)};
   for (int i = 1; i <= 6; ++i) {
-    double x = 24 + ((i - 1) % 2) * 184.0, y = 22 + ((i - 1) / 2) * pitch;
+    double x = 24 + ((i - 1) % 2) * (kTileW + 16), y = kTop + ((i - 1) / 2) * kPitch;
     Color tone = tiles[i - 1];
     auto link =
-        ui::paintedClip({x, y, 168, tileH}, 1, [tone, faceH](Canvas& c, const engine::Clip&) {
-          art::glossyButton(c, {0, 0, 168, faceH}, tone, 14);
-          art::star(c, {84, faceH / 2}, faceH * 0.32, art::palette::white);
+        ui::paintedClip({x, y, kTileW, kFaceH + kNameH}, 1, [tone](Canvas& c, const engine::Clip&) {
+          art::glossyButton(c, {0, 0, kTileW, kFaceH}, tone, 14);
+          art::star(c, {kTileW / 2, kFaceH / 2}, kFaceH * 0.32, art::palette::white);
         });
     link->handCursor = true;
     link->on(EventType::Click, "link",
@@ -42,16 +40,26 @@ void addMoreGamesPanel(HostShell& host, engine::DisplayObject& page,
                host.moreGamesLinkClicked(i, fromLevelSelect);
              });
     ui::addNamed(*panel, numbered(parts.buttonPrefix, i), link);
+    // Each tile names its game: the title's texts txt1..txt6, the level
+    // select's the same names on the tiles themselves.
+    auto name = ui::text(numbered("title_promo", i), lang, {x, y + kFaceH + 2, kTileW, kNameH - 4},
+                         ui::textStyle(17, art::palette::ink));
     if (parts.captions)
-      ui::addNamed(*panel, numbered("txt", i),
-                   ui::text(numbered("title_promo", i), lang, {x, y + 72, 168, 34},
-                            ui::textStyle(18, art::palette::ink)));
+      ui::addNamed(*panel, numbered("txt", i), name);
+    else
+      link->addChild(ui::text(numbered("title_promo", i), lang, {0, kFaceH + 2, kTileW, kNameH - 4},
+                              ui::textStyle(17, art::palette::ink)));
   }
   ui::addNamed(page, parts.panel, panel);
 
-  auto close =
-      ui::paintedClip({412, parts.panelY - 20, 56, 56}, 1,
-                      [](Canvas& c, const engine::Clip& s) { art::closeCross(c, s.artRect()); });
+  auto caption = ui::text("title_recommend", lang, {kCard.x + 20, kCard.y + 12, kCard.w - 90, 48},
+                          ui::textStyle(28, art::palette::red));
+  ui::addNamed(page, parts.caption, caption);
+
+  auto close = ui::paintedClip({kCard.right() - 62, kCard.y + 6, 56, 56}, 1,
+                               [](Canvas& c, const engine::Clip& s) {
+                                 art::closeCross(c, s.artRect(), art::palette::woodDark);
+                               });
   close->handCursor = true;
   ui::addNamed(page, parts.close, close);
 

@@ -21,8 +21,8 @@ constexpr int kHowToFrames = 100;
 
 // The how-to-play animation: a hand taps a key, carries it to a door, and the
 // door opens.
-void drawHowTo(Canvas& c, const engine::Clip& self) {
-  art::roundedPanel(c, self.artRect(), art::palette::paper, art::palette::wood, 24);
+void drawHowTo(Canvas& c, const engine::Rect& card, const engine::Clip& self) {
+  art::roundedPanel(c, card, art::palette::paper, art::palette::wood, 24);
   double t = std::clamp((self.currentFrame() - 2) / 97.0, 0.0, 1.0);
   // Door.
   double open = std::clamp((t - 0.7) / 0.3, 0.0, 1.0);
@@ -81,7 +81,7 @@ void buildPageControls(HostShell& host, engine::DisplayObject& page) {
   ui::addNamed(page, "coinTxt", coins);
   host.setCoinText(coins);
 
-  auto earn = ui::button({166, kTop + 12, 120, 52}, art::palette::gold, "ls_earn", lang, 20);
+  auto earn = ui::button({166, kTop + 12, 164, 52}, art::palette::gold, "ls_earn", lang, 20);
   earn->on(EventType::PointerDown, "onEarnFun",
            [&host](engine::Event&) { host.earnCoins(HostShell::JUST_EARN_COINS); });
   ui::addNamed(page, "earnbtn", earn);
@@ -106,7 +106,7 @@ void buildPageControls(HostShell& host, engine::DisplayObject& page) {
     if (auto held = weakMute.lock()) host.effectfun(*held);
   });
 
-  auto panel = ui::paintedClip({30, 150, 420, 470}, kHowToFrames, drawHowTo);
+  auto panel = ui::modalPanel({30, 150, 420, 470}, kHowToFrames, drawHowTo);
   panel->addChild(
       ui::text("howto_text", lang, {20, 20, 380, 130}, ui::textStyle(22, art::palette::ink)));
   panel->visible = false;

@@ -42,9 +42,9 @@ std::shared_ptr<engine::Clip> makeTitleScreen(HostShell& host) {
   outNow->handCursor = true;
   ui::addNamed(*page, "outNow_btn", outNow);
 
-  addMoreGamesPanel(host, *page, more,
-                    {"panel2", "mcClose12", "recommendbtn2", "v", "mcmorebtn2fun", "mcClose12fun",
-                     132, 186, true, false});
+  addMoreGamesPanel(
+      host, *page, more,
+      {"panel2", "mcClose12", "recommendbtn2", "v", "mcmorebtn2fun", "mcClose12fun", true, false});
   host.promotion().titleEntered(outNow);
   return page;
 }

@@ -53,8 +53,8 @@ void drawPromotion(Canvas& c, const Rect& r, Color tone, int n) {
 PauseAndExit::PauseAndExit(HostShell& host) : host_(host) {
   buildPopup();
   buildExitPanel();
-  host_.addChild(exitPanel_);
-  host_.addChild(popup_);
+  host_.overlays().add(Overlay::ExitPanel, exitPanel_);
+  host_.overlays().add(Overlay::PausePopup, popup_);
 }
 
 PauseAndExit::~PauseAndExit() {
@@ -127,7 +127,6 @@ void PauseAndExit::pause() {
   // chooser) shows here too.
   engine::announceLanguageChange(*popup_);
   popup_->visible = true;
-  host_.bringToFront(popup_.get());
   if (auto* controller = host_.levelController()) {
     controller->pausevar = true;
     host_.storeData1(controller->sharedobj.data);
@@ -168,7 +167,6 @@ bool PauseAndExit::buttonPressed() {
   ++host_.Exit_count;
   if (host_.Exit_count == 1) {
     exitPanel_->visible = true;
-    host_.bringToFront(exitPanel_.get());
   } else {
     host_.Exit_count = 0;
     exitPanel_->visible = false;

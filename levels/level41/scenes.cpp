@@ -299,14 +299,14 @@ void closeUpBackground(Canvas& c, const CloseUp& row) {
 constexpr engine::Rect kGridHintPanel{8, 316, 316, 232};
 
 Ptr skipButton(const std::string& language) {
-  const engine::Rect box{206, 548, 118, 52};
+  const engine::Rect box{190, 548, 138, 52};
   auto button = engine::make<engine::Clip>(1);
   button->stop();
   button->setArtRect(box);
   button->setPainter([box](Canvas& c, const engine::Clip&) {
     engine::art::glossyButton(c, box, engine::art::palette::blue, 12);
     engine::art::coin(c, {box.right() - 20, box.y + 26}, 11);
-    text(c, "25", {box.right() - 34, box.y + 12, 28, 28}, 11, rgb(0x5a3818));
+    text(c, "25", {box.right() - 34, box.y + 12, 28, 28}, 12, rgb(0x5a3818));
   });
   const engine::TextStyle style = level_runtime::centredText(18, engine::art::palette::white, true);
   auto label = engine::make<engine::LocalizedTextClip>(

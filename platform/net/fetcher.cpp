@@ -32,8 +32,9 @@ struct TransferData {
   FetchCallbacks callbacks;
   CURL* easy = nullptr;
   bool inMulti = false;
-  std::string refusal;              // set when the request never went out; reported by poll()
-  std::string failure;              // set by the data callback when it aborts the transfer
+  std::string refusal;  // set when the request never went out; reported by poll()
+  std::string failure;  // set by the data callback when it aborts the transfer
+  FetchFailure failureKind = FetchFailure::TooLarge;
   std::vector<std::uint8_t> bytes;  // the body, unless onData takes it
   std::uint64_t bodyBytes = 0;      // body bytes received
   std::uint64_t receivedBytes = 0;  // headers and body, for the rate rule
@@ -70,6 +71,7 @@ size_t onBodyBytes(char* data, size_t size, size_t count, void* user) {
     if (t->callbacks.onData(std::span(reinterpret_cast<const std::uint8_t*>(data), length)))
       return length;
     t->failure = "the body was refused by its receiver";
+    t->failureKind = FetchFailure::Declined;
     return 0;
   }
   if (t->bytes.empty()) {
@@ -177,18 +179,45 @@ void HttpsFetcher::cancel(FetchId id) {
   transfers_.erase(it);
 }
 
-void HttpsFetcher::finish(FetchId id, bool ok, long status, const std::string& message) {
+namespace {
+
+// Failures before any answer came: the server was not reached.
+bool notReached(CURLcode code) {
+  switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_OPERATION_TIMEDOUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// The request is gone before its callback runs, so the callback may start or cancel others.
+std::unique_ptr<HttpsFetcher::Transfer> HttpsFetcher::take(FetchId id) {
   auto it = transfers_.find(id);
-  if (it == transfers_.end()) return;
+  if (it == transfers_.end()) return nullptr;
   std::unique_ptr<Transfer> t = std::move(it->second);
   transfers_.erase(it);
   if (t->inMulti) curl_multi_remove_handle(asMulti(multi_), t->easy);
-  // The request is gone before its callback runs, so the callback may start or cancel others.
-  if (ok) {
-    if (t->callbacks.onComplete) t->callbacks.onComplete(status, std::move(t->bytes));
-  } else {
-    if (t->callbacks.onError) t->callbacks.onError(message);
-  }
+  return t;
+}
+
+void HttpsFetcher::finish(FetchId id, long status) {
+  std::unique_ptr<Transfer> t = take(id);
+  if (t && t->callbacks.onComplete) t->callbacks.onComplete(status, std::move(t->bytes));
+}
+
+void HttpsFetcher::fail(FetchId id, FetchError error) {
+  std::unique_ptr<Transfer> t = take(id);
+  if (t && t->callbacks.onError) t->callbacks.onError(error);
 }
 
 void HttpsFetcher::reportProgress(FetchId id) {
@@ -216,7 +245,7 @@ void HttpsFetcher::poll() {
   for (FetchId id : ids) {
     auto it = transfers_.find(id);
     if (it != transfers_.end() && !it->second->refusal.empty()) {
-      finish(id, false, 0, it->second->refusal);
+      fail(id, {FetchFailure::Refused, 0, it->second->refusal});
     }
   }
 
@@ -245,18 +274,19 @@ void HttpsFetcher::poll() {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     if (!t.failure.empty()) {
-      finish(d.id, false, status, t.failure);
+      fail(d.id, {t.failureKind, status, t.failure});
     } else if (d.code == CURLE_FILESIZE_EXCEEDED) {
-      finish(d.id, false, status,
-             "body larger than " + std::to_string(t.options.maxBodyBytes) + " bytes");
+      fail(d.id, {FetchFailure::TooLarge, status,
+                  "body larger than " + std::to_string(t.options.maxBodyBytes) + " bytes"});
     } else if (d.code != CURLE_OK) {
       const std::string detail =
           t.errorBuffer[0] != '\0' ? t.errorBuffer : curl_easy_strerror(d.code);
-      finish(d.id, false, status, "download failed: " + detail);
+      fail(d.id, {notReached(d.code) ? FetchFailure::Unreachable : FetchFailure::Broken, status,
+                  "download failed: " + detail});
     } else if (status < 200 || status > 299) {
-      finish(d.id, false, status, "HTTP status " + std::to_string(status));
+      fail(d.id, {FetchFailure::Status, status, "HTTP status " + std::to_string(status)});
     } else {
-      finish(d.id, true, status, {});
+      finish(d.id, status);
     }
   }
 
@@ -264,23 +294,29 @@ void HttpsFetcher::poll() {
   for (FetchId id : ids) {
     auto it = transfers_.find(id);
     if (it == transfers_.end()) continue;
-    if (std::string why = tooSlow(*it->second, current); !why.empty()) finish(id, false, 0, why);
+    if (std::optional<FetchError> why = tooSlow(*it->second, current)) fail(id, std::move(*why));
   }
 }
 
-std::string HttpsFetcher::tooSlow(Transfer& t, std::int64_t current) const {
+std::optional<FetchError> HttpsFetcher::tooSlow(Transfer& t, std::int64_t current) const {
   const TransferLimits& limits = settings_.limits;
-  if (current - t.lastByteAt >= t.options.stallTimeoutMs)
-    return "no data received for " + std::to_string(t.options.stallTimeoutMs / 1000) + " s";
+  if (current - t.lastByteAt >= t.options.stallTimeoutMs) {
+    // Silent from the start is a server not reached.
+    return FetchError{
+        t.receivedBytes > 0 ? FetchFailure::Stalled : FetchFailure::Unreachable, 0,
+        "no data received for " + std::to_string(t.options.stallTimeoutMs / 1000) + " s"};
+  }
   if (limits.deadlineMs > 0 && current - t.startedAt >= limits.deadlineMs)
-    return "not finished within " + std::to_string(limits.deadlineMs / 1000) + " s";
+    return FetchError{FetchFailure::TooSlow, 0,
+                      "not finished within " + std::to_string(limits.deadlineMs / 1000) + " s"};
   if (limits.minimumBytesPerSecond == 0 || limits.rateWindowMs <= 0) return {};
   const std::int64_t elapsed = current - t.windowStartedAt;
   if (elapsed < limits.rateWindowMs) return {};
   const std::uint64_t received = t.receivedBytes - t.windowStartBytes;
   if (received * 1000 < limits.minimumBytesPerSecond * static_cast<std::uint64_t>(elapsed)) {
-    return "slower than " + std::to_string(limits.minimumBytesPerSecond) + " bytes/s over " +
-           std::to_string(limits.rateWindowMs / 1000) + " s";
+    return FetchError{FetchFailure::TooSlow, 0,
+                      "slower than " + std::to_string(limits.minimumBytesPerSecond) +
+                          " bytes/s over " + std::to_string(limits.rateWindowMs / 1000) + " s"};
   }
   t.windowStartedAt = current;
   t.windowStartBytes = t.receivedBytes;

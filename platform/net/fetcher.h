@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -41,11 +42,31 @@ struct FetchOptions {
   bool allowPlainHttp = false;
 };
 
+// Why a request failed.
+enum class FetchFailure {
+  Refused,      // never sent: an address this fetcher does not take
+  Unreachable,  // no connection to the server: no network, name, route or trusted certificate
+  Status,       // the server answered with a status other than 2xx
+  TooLarge,     // the body is larger than allowed
+  Stalled,      // no data came for the stall time
+  TooSlow,      // not finished by the deadline, or slower than the minimum rate
+  Declined,     // the body was refused by the request's own receiver (onData)
+  Broken,       // the transfer broke off on the way
+};
+
+struct FetchError {
+  FetchFailure kind = FetchFailure::Broken;
+  long status = 0;  // the HTTP status, when one came
+  std::string message;
+  // Those who only report a failure take it as its message.
+  operator const std::string&() const { return message; }  // NOLINT: a message is text
+};
+
 struct FetchCallbacks {
   // total is the announced body length, 0 when the server announced none.
   std::function<void(std::uint64_t loaded, std::uint64_t total)> onProgress;
   std::function<void(long status, std::vector<std::uint8_t> bytes)> onComplete;
-  std::function<void(const std::string& message)> onError;
+  std::function<void(const FetchError& error)> onError;
   // Set: the body is handed over piece by piece as it arrives instead of being kept, and
   // onComplete gets no bytes. Runs inside poll()'s network work, so it must not call the
   // fetcher. False ends the transfer in onError.
@@ -94,11 +115,13 @@ class HttpsFetcher {
  private:
   struct Transfer;
 
-  void finish(FetchId id, bool ok, long status, const std::string& message);
+  std::unique_ptr<Transfer> take(FetchId id);
+  void finish(FetchId id, long status);  // succeeded
+  void fail(FetchId id, FetchError error);
   void reportProgress(FetchId id);
-  // Why the transfer is ended by the stall timer, the deadline or the rate rule; empty
+  // Why the transfer is ended by the stall timer, the deadline or the rate rule; nothing
   // while it may go on. Starts the next rate window when one has passed.
-  std::string tooSlow(Transfer& t, std::int64_t current) const;
+  std::optional<FetchError> tooSlow(Transfer& t, std::int64_t current) const;
   std::int64_t now() const;
 
   FetcherSettings settings_;

@@ -214,6 +214,7 @@ bool ModuleReceiver::handOver() {
     std::lock_guard lock(mutex_);
     if (!workerError_.empty()) {
       error_ = workerError_;
+      fileFailed_ = true;
       return false;
     }
     queue_.push_back(std::move(filling_));
@@ -259,6 +260,7 @@ ModuleStoreResult ModuleReceiver::finish() {
   }
   if (!workerError_.empty()) {
     result.error = workerError_;
+    fileFailed_ = true;
     return result;
   }
   if (!signature_) {
@@ -272,6 +274,7 @@ ModuleStoreResult ModuleReceiver::finish() {
   struct stat info {};
   if (::fstat(fd_, &info) != 0 || static_cast<std::uint64_t>(info.st_size) != received_) {
     result.error = "module file has the wrong size after writing";
+    fileFailed_ = true;
     return result;
   }
   if (sodium_memcmp(digest_.data(), signature_->digest.data(), digest_.size()) != 0) {

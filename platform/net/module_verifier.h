@@ -83,6 +83,8 @@ class ModuleReceiver {
   // Once, after the last piece and the signature.
   ModuleStoreResult finish();
   const std::string& error() const { return error_; }
+  // The failure was this computer's: the module's file could not be written.
+  bool fileFailed() const { return fileFailed_; }
   const std::optional<ModuleSignature>& signature() const { return signature_; }
 
  private:
@@ -101,6 +103,7 @@ class ModuleReceiver {
   std::uint64_t received_ = 0;
   std::vector<std::uint8_t> filling_;  // the block the next pieces go to
   std::string error_;
+  bool fileFailed_ = false;
 
   std::mutex mutex_;  // guards what follows, shared with the worker
   std::condition_variable arrived_;

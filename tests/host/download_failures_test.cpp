@@ -19,6 +19,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/localized_text_clip.h"
+#include "host/loader/load_failure.h"
+#include "host/strings/host_strings.h"
 #include "platform/net/fetcher.h"
 #include "platform/net/module_signature.h"
 #include "tests/host/host_fixture.h"
@@ -165,6 +168,7 @@ struct FailureCase {
   const char* name;
   void (*breakStorage)(Storage&);  // after the good module is served, before the level is chosen
   void (*mendStorage)(Storage&);
+  LoadFailure cause;    // what the error screen tells the player
   bool stalls = false;  // only the clock ends the failed download
 };
 
@@ -175,15 +179,15 @@ const FailureCase kCases[] = {
      [](Storage& s) {
        s.server.serve(kModulePath, testsupport::Reply{"", 404});
      },
-     [](Storage& s) { s.serveGoodModule(); }},
+     [](Storage& s) { s.serveGoodModule(); }, LoadFailure::NotFound},
     {"ServerError",
      [](Storage& s) {
        s.server.serve(kModulePath, testsupport::Reply{"oops", 500});
      },
-     [](Storage& s) { s.serveGoodModule(); }},
+     [](Storage& s) { s.serveGoodModule(); }, LoadFailure::StorageError},
     {"GarbageSignature",
      [](Storage& s) { s.server.serve(kSignaturePath, std::string(64, '\x5a')); },
-     [](Storage& s) { s.serveGoodModule(); }},
+     [](Storage& s) { s.serveGoodModule(); }, LoadFailure::SignatureRefused},
     {"TruncatedBody",
      [](Storage& s) {
        testsupport::Reply reply;
@@ -191,13 +195,13 @@ const FailureCase kCases[] = {
        reply.sentBytes = s.module.size() / 2;
        s.serveModule(reply);
      },
-     [](Storage& s) { s.serveGoodModule(); }},
+     [](Storage& s) { s.serveGoodModule(); }, LoadFailure::Stalled},
     {"OldFormSignature",
      [](Storage& s) { s.server.serve(kSignaturePath, s.key.signOldForm(s.module)); },
-     [](Storage& s) { s.serveGoodModule(); }},
+     [](Storage& s) { s.serveGoodModule(); }, LoadFailure::SignatureRefused},
     {"SignedByAnotherKey",
      [](Storage& s) { s.server.serve(kSignaturePath, s.otherKey.sign(s.module)); },
-     [](Storage& s) { s.serveGoodModule(); }},
+     [](Storage& s) { s.serveGoodModule(); }, LoadFailure::SignatureRefused},
     {"StalledServer",
      [](Storage& s) {
        testsupport::Reply reply;
@@ -209,7 +213,7 @@ const FailureCase kCases[] = {
        s.serveGoodModule();
        s.server.releaseStalls();
      },
-     true},
+     LoadFailure::Stalled, true},
     {"UntrustedCertificate",
      [](Storage& s) {
        // Same files, but behind a certificate of a CA the game does not trust.
@@ -219,7 +223,7 @@ const FailureCase kCases[] = {
        s.front.forwardTo(s.untrusted->port());
        s.base = s.front.url("");
      },
-     [](Storage& s) { s.front.forwardTo(s.server.port()); }},
+     [](Storage& s) { s.front.forwardTo(s.server.port()); }, LoadFailure::Unreachable},
     {"NotALibrary",
      [](Storage& s) {
        std::string garbage(20000, '\0');
@@ -227,7 +231,7 @@ const FailureCase kCases[] = {
        s.server.serve(kModulePath, garbage);
        s.server.serve(kSignaturePath, s.key.sign(garbage));
      },
-     [](Storage& s) { s.serveGoodModule(); }},
+     [](Storage& s) { s.serveGoodModule(); }, LoadFailure::NotAModule},
 };
 
 class DownloadFailures : public HostFixture {
@@ -279,13 +283,17 @@ class DownloadFailures : public HostFixture {
     EXPECT_FALSE(shown("txtInfo1"));
     EXPECT_FALSE(shown("refresBtn"));
   }
-  void expectFailed() {
+  void expectFailed(LoadFailure cause) {
     EXPECT_EQ(host_->loadedLevelNumber(), 0);
     EXPECT_FALSE(host_->MainRefMc);
     EXPECT_TRUE(host_->MC1->children().empty());
     EXPECT_TRUE(shown("txtInfo1"));
     EXPECT_TRUE(shown("refresBtn"));
+    EXPECT_TRUE(shown("loadBackBtn"));
     EXPECT_FALSE(shown("loadTxt"));
+    auto* message = dynamic_cast<engine::LocalizedTextClip*>(find("txtInfo1"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->textShown(), host::text(loadFailureMessage(cause))[0]);
   }
   // One attempt that fails; a stalled one is given up only when the clock has run long enough.
   // `attempt` counts from 1: the tap that began it may already have sent the request.
@@ -326,7 +334,7 @@ TEST_P(DownloadFailure, ShowsTheRetryAndLoadsOnceTheStorageIsMended) {
   ASSERT_EQ(adverts_->interstitials.size(), 1u);
 
   failOnce(c.stalls, 1);
-  expectFailed();
+  expectFailed(c.cause);
 
   // Still broken: the retry fails the same way and binds the button again.
   ASSERT_TRUE(tap("refresBtn"));
@@ -335,7 +343,7 @@ TEST_P(DownloadFailure, ShowsTheRetryAndLoadsOnceTheStorageIsMended) {
   }
   expectLoadingUnlessSettled();
   failOnce(c.stalls, 2);
-  expectFailed();
+  expectFailed(c.cause);
 
   c.mendStorage(*storage_);
   // The retry loads the page's own address, not what the level button set since.
@@ -355,6 +363,53 @@ TEST_P(DownloadFailure, ShowsTheRetryAndLoadsOnceTheStorageIsMended) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Broken, DownloadFailure, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the game is told before any request: the cause shows, the back button
+// leads to the set page, and another level loads from there.
+struct SettingsCase {
+  const char* name;
+  const char* storageBase;  // nullptr: the test server's
+  bool key;
+  LoadFailure cause;
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+
+const SettingsCase kSettingsCases[] = {
+    {"NoStorage", "", true, LoadFailure::NoStorage},
+    {"NoKey", nullptr, false, LoadFailure::NoKey},
+    {"NothingListens", "https://127.0.0.1:9", true, LoadFailure::Unreachable},
+};
+
+class DownloadRefused : public DownloadFailures,
+                        public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(DownloadRefused, TellsTheCauseAndLeadsBackToTheSetPage) {
+  const SettingsCase& c = GetParam();
+  if (c.storageBase) storage_->base = c.storageBase;
+  auto configured = configure_;
+  configure_ = [&c, configured](HostEnvironment& env) {
+    configured(env);
+    if (!c.key) env.settings.set("module_public_key", "");
+  };
+  chooseLevel7();
+  runNetwork(500);
+  expectFailed(c.cause);
+  EXPECT_EQ(storage_->server.requestCount(kModulePath), 0);
+  ASSERT_TRUE(tap("loadBackBtn"));
+  EXPECT_EQ(host_->screenLabel(), "g2");
+  EXPECT_EQ(host_->loadedLevelNumber(), 0);
+  // Another level plays from there.
+  host_->ssst = 1;
+  host_->urlstr = "Game1.so";
+  host_->showScreen("gamepage");
+  engine_->advanceBy(3000);
+  EXPECT_EQ(host_->loadedLevelNumber(), 1);
+  EXPECT_FALSE(shown("loadTxt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, DownloadRefused, ::testing::ValuesIn(kSettingsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Progress frames as the body arrives: frame = percentage of the announced length, and

@@ -36,6 +36,7 @@ struct Outcome {
   bool done = false;
   int level = 0;  // of the root made, 0 without one
   std::string error;
+  LoadFailure cause = LoadFailure::NotAModule;
 };
 
 class LevelLoaderTest : public ::testing::Test {
@@ -74,9 +75,10 @@ class LevelLoaderTest : public ::testing::Test {
       out.level = root->levelNumber();
       roots_.push_back(std::move(root));
     };
-    callbacks.onError = [&](const std::string& message) {
+    callbacks.onError = [&](const LoadError& error) {
       out.done = true;
-      out.error = message;
+      out.error = error.detail;
+      out.cause = error.cause;
     };
     LevelLoader loader(std::move(settings), std::move(callbacks));
     loader.load(server_.url(path(level)), level, false);
@@ -113,6 +115,7 @@ TEST_F(LevelLoaderTest, ModuleOfAnotherLevelIsRefusedBeforeAnyOfItsCodeRuns) {
     const Outcome out = load(3);
     EXPECT_EQ(out.level, 0);
     EXPECT_NE(out.error.find("signed for level 2, not 3"), std::string::npos) << out.error;
+    EXPECT_EQ(out.cause, LoadFailure::SignatureRefused);
   }
   EXPECT_FALSE(fs::exists(HOST_TEST_MARKER)) << "the module's constructor ran";
   EXPECT_FALSE(storeMapped());
@@ -140,6 +143,7 @@ TEST_F(LevelLoaderTest, OlderVersionThanOneThatRanIsRefused) {
       EXPECT_NE(out.error.find("its version " + std::to_string(step.version) + " is older"),
                 std::string::npos)
           << out.error;
+      EXPECT_EQ(out.cause, LoadFailure::SignatureRefused);
     }
   }
   EXPECT_EQ(slurp(data_.path() / "modules" / "versions"), "7 6\n");
@@ -156,6 +160,7 @@ TEST_F(LevelLoaderTest, OldFormSignatureIsRefusedWithAMessageThatSaysSo) {
   EXPECT_EQ(out.level, 0);
   EXPECT_NE(out.error.find("old form"), std::string::npos) << out.error;
   EXPECT_NE(out.error.find("sign the module again"), std::string::npos) << out.error;
+  EXPECT_EQ(out.cause, LoadFailure::SignatureRefused);
   EXPECT_FALSE(storeMapped());
 }
 
@@ -181,6 +186,7 @@ TEST_F(LevelLoaderTest, ModuleOtherThanTheSignedBytesIsRefused) {
     const Outcome out = load(7);
     EXPECT_EQ(out.level, 0) << c.name;
     EXPECT_NE(out.error.find(c.error), std::string::npos) << c.name << ": " << out.error;
+    EXPECT_EQ(out.cause, LoadFailure::SignatureRefused) << c.name;
   }
   EXPECT_FALSE(storeMapped());
   EXPECT_FALSE(fs::exists(data_.path() / "modules" / "versions"));

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/localized_text_clip.h"
+#include "host/loader/load_failure.h"
+#include "host/strings/host_strings.h"
 #include "platform/net/fetcher.h"
 #include "platform/net/module_signature.h"
 #include "tests/host/host_fixture.h"
@@ -152,10 +155,11 @@ TEST_F(LevelPageTest, InstalledRuntimeModuleTakesTheHandShake) {
 
 struct BrokenModuleCase {
   const char* name;
-  const char* folder;  // empty: a file that is not a library
+  const char* folder;  // empty: a file that is not a library; "-": no file at all
   // A library once opened stays open, so only a file that never opened can be
   // mended in place.
   bool mendable;
+  LoadFailure cause;
 };
 
 class BrokenModule : public LevelPageTest,
@@ -163,24 +167,30 @@ class BrokenModule : public LevelPageTest,
 
 TEST_P(BrokenModule, ShowsTheErrorAndRetriesWithoutLimit) {
   ScratchDir folder;
+  std::error_code ignored;
   std::filesystem::path modulePath = folder.path() / "Game41.so";
-  if (*GetParam().folder)
-    std::filesystem::copy_file(modules(GetParam().folder) / "Game41.so", modulePath);
-  else
+  const std::string from = GetParam().folder;
+  if (from.empty())
     std::ofstream(modulePath) << "not a library";
+  else if (from != "-")
+    std::filesystem::copy_file(modules(GetParam().folder) / "Game41.so", modulePath);
   chooseLevel(41, folder.path());
   runUntilLoaded(2000);
   EXPECT_EQ(host_->loadedLevelNumber(), 0);
   EXPECT_TRUE(shown("txtInfo1"));
   EXPECT_TRUE(shown("refresBtn"));
+  EXPECT_TRUE(shown("loadBackBtn"));
   EXPECT_FALSE(shown("loadTxt"));
+  auto* message = dynamic_cast<engine::LocalizedTextClip*>(find("txtInfo1"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->textShown(), host::text(loadFailureMessage(GetParam().cause))[0]);
 
   ASSERT_TRUE(tap("refresBtn"));  // still broken
   EXPECT_TRUE(shown("refresBtn"));
   EXPECT_EQ(host_->loadedLevelNumber(), 0);
 
   if (!GetParam().mendable) return;
-  std::filesystem::remove(modulePath);
+  std::filesystem::remove(modulePath, ignored);
   std::filesystem::copy_file(modules("good") / "Game41.so", folder.path() / "Game41b.so");
   std::filesystem::rename(folder.path() / "Game41b.so", modulePath);
   ASSERT_TRUE(tap("refresBtn"));
@@ -189,12 +199,14 @@ TEST_P(BrokenModule, ShowsTheErrorAndRetriesWithoutLimit) {
   EXPECT_EQ(host_->loadedLevelNumber(), 41);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, BrokenModule,
-                         ::testing::Values(BrokenModuleCase{"NotALibrary", "", true},
-                                           BrokenModuleCase{"NoEntryPoint", "noentry", false},
-                                           BrokenModuleCase{"OtherContractVersion", "badabi",
-                                                            false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modules, BrokenModule,
+    ::testing::Values(BrokenModuleCase{"NotALibrary", "", true, LoadFailure::NotAModule},
+                      BrokenModuleCase{"Missing", "-", true, LoadFailure::NotFound},
+                      BrokenModuleCase{"NoEntryPoint", "noentry", false, LoadFailure::NotAModule},
+                      BrokenModuleCase{"OtherContractVersion", "badabi", false,
+                                       LoadFailure::NotAModule}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Downloads from a loopback server, signed with a key made for the test.
 class DownloadTest : public LevelPageTest {

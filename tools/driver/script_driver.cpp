@@ -63,6 +63,31 @@ std::string textOf(engine::DisplayObject* object) {
   return {};
 }
 
+// The first object shown and drawn after `object` (not inside it) whose own
+// area overlaps the stage area that `object` covers, or null.
+const engine::DisplayObject* drawnOver(const engine::DisplayObject& root,
+                                       const engine::DisplayObject& object) {
+  const engine::Rect area = object.stageBounds();
+  bool after = false;
+  const engine::DisplayObject* found = nullptr;
+  auto visit = [&](auto& self, const engine::DisplayObject& o) -> void {
+    if (found || !o.visible || o.alpha <= 0) return;
+    if (&o == &object) {
+      after = true;  // its own subtree is what is covered, not what covers
+      return;
+    }
+    if (after && !o.artRect().empty() &&
+        o.stageTransform().apply(o.artRect()).intersected(area).w > 0.5 &&
+        o.stageTransform().apply(o.artRect()).intersected(area).h > 0.5) {
+      found = &o;
+      return;
+    }
+    for (const auto& child : o.children()) self(self, *child);
+  };
+  visit(visit, root);
+  return found;
+}
+
 }  // namespace
 
 std::string valueText(const amf3::Value& value) {
@@ -210,6 +235,14 @@ bool ScriptDriver::runLine(const std::string& line) {
     target_.moveWallClock(std::stod(words[1]));
     return true;
   }
+  if (command == "goto") {
+    if (!need(2)) return false;
+    auto* level = target_.levelController();
+    if (!level) return fail("no level is loaded");
+    if (!level->hasLabel(words[1])) return fail("the level has no label " + words[1]);
+    level->gotoAndStop(words[1]);
+    return true;
+  }
   if (command == "random") {
     if (!need(2)) return false;
     target_.setNextRandom(std::stod(words[1]));
@@ -241,6 +274,15 @@ bool ScriptDriver::runLine(const std::string& line) {
     bool shown = object->effectivelyVisible();
     if ((what == "visible") != shown) return mismatch(words[2], shown ? "visible" : "hidden");
     return true;
+  }
+  if (what == "uncovered" || what == "covered") {
+    engine::DisplayObject* object = resolve(words[2]);
+    if (!object) return fail("nothing matches " + words[2]);
+    if (!object->effectivelyVisible()) return mismatch(words[2], "hidden");
+    const engine::DisplayObject* over = drawnOver(engine.stage(), *object);
+    if ((what == "uncovered") == (over == nullptr)) return true;
+    return mismatch(words[2], over ? "under " + (over->name().empty() ? "an object" : over->name())
+                                   : "uncovered");
   }
   if (what == "text") {
     engine::DisplayObject* object = resolve(words[2]);

@@ -13,11 +13,14 @@ namespace driver {
 //   screenshot FILE.png | echo TEXT | dump save
 //   expect screen LABEL | expect scene LABEL | expect level N
 //   expect visible PATH | expect hidden PATH | expect text PATH TEXT | expect frame PATH N
+//   expect uncovered PATH | expect covered PATH   (whether anything shown is drawn over it)
 //   expect save KEY VALUE | expect flag NAME VALUE | expect inventory [P1 P2 ...]
 //   expect coins N | expect clock MM:SS | expect event CATEGORY ACTION | expect sound NAME
 //   expect cpu PERCENT MS (in a window: waits MS and expects the process to have used
 //     less than PERCENT % of one core meanwhile)
 //   focus lost | focus back | advert close | clock +SECONDS | random R
+//   goto LABEL   (the loaded level's timeline to LABEL, as its own code would go:
+//                 "goto cong" finishes the level without playing it)
 // PATH is instance names joined by '/', each the first match below the previous
 // one, starting at the stage. A failed expect or a PATH that matches nothing
 // stops the run: the result is 1 and the message names the line.

@@ -183,6 +183,8 @@ TEST_F(PromotionWiring, PicturesComeOnceAndFromTheSaveFileWithoutNetwork) {
   EXPECT_TRUE(shown("internetPopup"));
   ASSERT_TRUE(shown("outNow_btn"));
   ASSERT_NE(pictureIn("outNow_btn"), nullptr);
+  // The warning stands over the page until it is closed.
+  ASSERT_TRUE(tap("internetPopup/btnClose"));
   toLevelSelect();
   ASSERT_TRUE(shown("newGame_panel"));
   const engine::Bitmap* shownBanner = pictureIn("newGame_panel/Mc");
@@ -332,6 +334,7 @@ TEST_F(PromotionWiring, MoreGamesLinksOpenTheStoreAndTheLevelSelectReports) {
   ASSERT_TRUE(tap("mcmorebtn2"));
   ASSERT_TRUE(tap("panel2/v2"));
   EXPECT_EQ(analytics_->count("Quarrowin-MoreGamesClicked"), 0);  // the title's panel reports none
+  ASSERT_TRUE(tap("mcClose12"));  // the panel stands over the page until it is closed
   toLevelSelect();
   ASSERT_TRUE(tap("mcmorebtn"));
   ASSERT_TRUE(tap("panel1/i3"));

@@ -34,6 +34,8 @@ class HostRewardsTest : public HostFixture {
     host_->LangEnter = true;
     ASSERT_TRUE(tap("Titlecontinue34"));
     ASSERT_EQ(host_->screenLabel(), "levelselect");
+    // From the second visit the new-game panel stands over the page.
+    closeNewGamePanel();
   }
   CoinsPanel& panel() { return host_->coinsPanel(); }
   engine::Clip& giftBox() { return *panel().mcGiftBox(); }

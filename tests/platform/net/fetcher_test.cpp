@@ -13,6 +13,8 @@
 namespace {
 
 using platform::FetchCallbacks;
+using platform::FetchError;
+using platform::FetchFailure;
 using platform::FetchOptions;
 using platform::HttpsFetcher;
 using testsupport::HttpsTestServer;
@@ -33,6 +35,8 @@ struct Outcome {
   long status = 0;
   std::vector<std::uint8_t> bytes;
   std::string error;
+  FetchFailure kind = FetchFailure::Broken;
+  long failedStatus = 0;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
   int endings = 0;
 };
@@ -57,9 +61,11 @@ class FetcherTest : public ::testing::Test {
       out.bytes = std::move(bytes);
       ++out.endings;
     };
-    callbacks.onError = [&out](const std::string& message) {
+    callbacks.onError = [&out](const FetchError& error) {
       out.done = true;
-      out.error = message;
+      out.error = error.message;
+      out.kind = error.kind;
+      out.failedStatus = error.status;
       ++out.endings;
     };
     return callbacks;
@@ -131,6 +137,8 @@ struct FailureCase {
   Reply reply;  // body empty and status 0: the path is not served at all
   std::size_t maxBodyBytes;
   const char* expectedError;
+  FetchFailure kind;
+  long status;  // the HTTP status the failure names, 0: none to name
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
@@ -149,6 +157,10 @@ TEST_P(FetcherFailureTest, EndsInOneErrorAndNoCompletion) {
   EXPECT_FALSE(out.ok);
   EXPECT_EQ(out.endings, 1);
   EXPECT_NE(out.error.find(c.expectedError), std::string::npos) << out.error;
+  EXPECT_EQ(out.kind, c.kind) << out.error;
+  if (c.status) {
+    EXPECT_EQ(out.failedStatus, c.status);
+  }
   EXPECT_EQ(fetcher.activeCount(), 0u);
 }
 
@@ -165,16 +177,20 @@ Reply replyWith(int status, std::size_t size, Reply::Delivery delivery = Reply::
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, FetcherFailureTest,
-    ::testing::Values(
-        FailureCase{"MissingFile", replyWith(0, 0), 1 << 20, "HTTP status 404"},
-        FailureCase{"ServerError", replyWith(500, 100), 1 << 20, "HTTP status 500"},
-        FailureCase{"Forbidden", replyWith(403, 100), 1 << 20, "HTTP status 403"},
-        FailureCase{"TruncatedBody", replyWith(200, 100'000, Reply::Delivery::Truncated, 40'000),
-                    1 << 20, "download failed"},
-        FailureCase{"AnnouncedLengthOverCap", replyWith(200, 200'000), 100'000, "larger than"},
-        FailureCase{"UnannouncedBodyOverCap",
-                    replyWith(200, 200'000, Reply::Delivery::SlowChunks, 0, false), 100'000,
-                    "larger than"}),
+    ::testing::Values(FailureCase{"MissingFile", replyWith(0, 0), 1 << 20, "HTTP status 404",
+                                  FetchFailure::Status, 404},
+                      FailureCase{"ServerError", replyWith(500, 100), 1 << 20, "HTTP status 500",
+                                  FetchFailure::Status, 500},
+                      FailureCase{"Forbidden", replyWith(403, 100), 1 << 20, "HTTP status 403",
+                                  FetchFailure::Status, 403},
+                      FailureCase{"TruncatedBody",
+                                  replyWith(200, 100'000, Reply::Delivery::Truncated, 40'000),
+                                  1 << 20, "download failed", FetchFailure::Broken, 0},
+                      FailureCase{"AnnouncedLengthOverCap", replyWith(200, 200'000), 100'000,
+                                  "larger than", FetchFailure::TooLarge, 0},
+                      FailureCase{"UnannouncedBodyOverCap",
+                                  replyWith(200, 200'000, Reply::Delivery::SlowChunks, 0, false),
+                                  100'000, "larger than", FetchFailure::TooLarge, 0}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(FetcherTest, BodyExactlyAtTheCapIsAccepted) {
@@ -204,6 +220,7 @@ TEST_F(FetcherTest, StalledConnectionFailsAfterThirtySecondsWithoutAByte) {
   EXPECT_TRUE(out.done);
   EXPECT_FALSE(out.ok);
   EXPECT_NE(out.error.find("no data received"), std::string::npos) << out.error;
+  EXPECT_EQ(out.kind, FetchFailure::Stalled);
   EXPECT_EQ(fetcher.activeCount(), 0u);
 }
 
@@ -260,6 +277,7 @@ TEST_P(TrickleTest, OneByteEveryTenSecondsIsEnded) {
   EXPECT_FALSE(out.ok);
   EXPECT_EQ(out.endings, 1);
   EXPECT_EQ(out.error, c.expectedError);
+  EXPECT_EQ(out.kind, FetchFailure::TooSlow);
   EXPECT_GE(clockMs, c.endsAtMs);
   EXPECT_LT(clockMs, c.endsAtMs + 20'000) << "ended late";
   EXPECT_LT(seen, 400u);
@@ -281,7 +299,17 @@ TEST_F(FetcherTest, CertificateFromAnotherAuthorityIsRefused) {
   const Outcome out = fetch(fetcher, "/file");
   EXPECT_FALSE(out.ok);
   EXPECT_TRUE(out.bytes.empty());
+  EXPECT_EQ(out.kind, FetchFailure::Unreachable);
   EXPECT_EQ(server.requestCount("/file"), 0);
+}
+
+TEST_F(FetcherTest, PortWhereNothingListensIsUnreachable) {
+  HttpsFetcher fetcher = makeFetcher(server.caFile());
+  Outcome out;
+  fetcher.get("https://127.0.0.1:9/file", {}, record(out));
+  pollUntil(fetcher, [&] { return out.done; });
+  EXPECT_FALSE(out.ok);
+  EXPECT_EQ(out.kind, FetchFailure::Unreachable) << out.error;
 }
 
 TEST_F(FetcherTest, PlainHttpIsRefusedAndReportedFromPoll) {
@@ -292,6 +320,7 @@ TEST_F(FetcherTest, PlainHttpIsRefusedAndReportedFromPoll) {
   fetcher.poll();
   EXPECT_TRUE(out.done);
   EXPECT_NE(out.error.find("plain http refused"), std::string::npos) << out.error;
+  EXPECT_EQ(out.kind, FetchFailure::Refused);
 }
 
 TEST_F(FetcherTest, CancelledRequestNeverCallsBack) {
