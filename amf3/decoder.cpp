@@ -4,12 +4,13 @@
 #include <bit>
 #include <cstring>
 #include <new>
-#include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "amf3/encoder.h"
 #include "amf3/graph.h"
 #include "amf3/markers.h"
+#include "amf3/text_index.h"
 
 namespace amf3 {
 namespace {
@@ -52,19 +53,33 @@ class Decoder {
     try {
       ok = readValue(value, 1, height);
       if (ok && p_ != end_) ok = fail("trailing bytes after the value");
+      if (ok && merged_) ok = checkWritable(value);
     } catch (const std::bad_alloc&) {
       ok = fail("out of memory");
     }
     if (!ok) {
       // A partial graph may hold cycles; empty every container so all is freed.
-      for (auto& entry : objects_) dismantle(entry.value);
+      for (auto& container : containers_) dismantle(container);
       result.error = error_;
       result.errorOffset = errorOffset_;
       return result;
     }
-    releaseUnreachable(value);
+    if (merged_) releaseUnreachable(value);
     result.value = std::move(value);
     return result;
+  }
+
+ private:
+  // A repeated key keeps its first place and its last value, so the record
+  // holds its values in another order than the input. Nesting is counted
+  // along references, which depends on that order: what the input's order
+  // allowed, the record's may not (a reference met first enters a cycle from
+  // the other side, one level deeper). Whatever is read must be writable
+  // again, so the encoder judges the record.
+  bool checkWritable(const Value& value) {
+    EncodeResult again = encodeChecked(value);
+    if (again.ok()) return true;
+    return fail("a repeated key leaves a record that cannot be written back: " + again.error);
   }
 
   // A repeated key keeps only its last value, so an earlier value can be left
@@ -86,10 +101,10 @@ class Decoder {
         for (const auto& entry : array->associative) pending.push_back(&entry.second);
       }
     }
-    for (auto& entry : objects_) {
-      if (auto object = entry.value.asObject()) {
+    for (auto& container : containers_) {
+      if (auto object = container.asObject()) {
         if (!reached.count(object.get())) object->clear();
-      } else if (auto array = entry.value.asArray()) {
+      } else if (auto array = container.asArray()) {
         if (!reached.count(array.get())) {
           array->dense.clear();
           array->associative.clear();
@@ -98,16 +113,14 @@ class Decoder {
     }
   }
 
- private:
-  struct Entry {
-    Value value;
-    std::optional<std::size_t> height;  // unset while the container is being read
-  };
   struct Traits {
     std::string_view className;
     std::vector<std::string_view> sealed;
+    std::vector<std::uint32_t> sealedTexts;  // each name's text number (below)
     bool dynamic = false;
+    std::uint32_t lastDynamicCount = 0;  // to size the next record of this kind
   };
+  static constexpr std::uint32_t kNoText = ~std::uint32_t{0};
 
   bool fail(std::string message) {
     if (error_.empty()) {
@@ -131,6 +144,11 @@ class Decoder {
   }
 
   bool readU29(std::uint32_t& out) {
+    // The usual one-byte case first.
+    if (p_ != end_ && !(*p_ & 0x80)) {
+      out = *p_++;
+      return true;
+    }
     std::uint32_t v = 0;
     for (int i = 0; i < 3; ++i) {
       std::uint8_t b;
@@ -156,29 +174,37 @@ class Decoder {
     return true;
   }
 
-  // A string body: inline text (added to the table unless empty) or a reference.
-  bool readStringView(std::string_view& out) {
+  // A string body: inline text (added to the table unless empty) or a
+  // reference. `text` numbers equal texts alike, however often the input
+  // writes them inline (kNoText for the empty text): keys are compared by it.
+  bool readStringView(std::string_view& out, std::uint32_t& text) {
     std::uint32_t header;
     if (!readU29(header)) return false;
     std::uint32_t n = header >> 1;
     if (!(header & 1)) {
       if (n >= strings_.size()) return fail("string reference out of range");
       out = strings_[n];
+      text = texts_[n];
       return true;
     }
     if (n > remaining()) return fail("string length beyond the end of data");
     out = std::string_view(reinterpret_cast<const char*>(p_), n);
     p_ += n;
+    text = kNoText;
     if (n > 0) {
-      if (!charge(sizeof(std::string_view))) return false;
+      // The table entry, its text number and its place in the text index.
+      if (!charge(sizeof(std::string_view) + sizeof(std::uint32_t) + 64)) return false;
+      text = textIndex_.findOrInsert(out, static_cast<std::uint32_t>(textIndex_.size()));
       strings_.push_back(out);
+      texts_.push_back(text);
     }
     return true;
   }
 
   bool readString(std::string& out) {
     std::string_view view;
-    if (!readStringView(view) || !charge(view.size())) return false;
+    std::uint32_t text;
+    if (!readStringView(view, text) || !charge(view.size())) return false;
     out.assign(view);
     return true;
   }
@@ -234,9 +260,9 @@ class Decoder {
   // A reference into the object table; a container still being read is an
   // ancestor (a cycle) and adds nothing to the height.
   bool readReference(std::uint32_t index, Value& out, std::size_t& height) {
-    if (index >= objects_.size()) return fail("object reference out of range");
-    out = objects_[index].value;
-    height = objects_[index].height.value_or(0);
+    if (index >= containers_.size()) return fail("object reference out of range");
+    out = containers_[index];
+    height = heights_[index];
     return true;
   }
 
@@ -248,29 +274,33 @@ class Decoder {
   bool finish(std::size_t index, std::size_t childHeight, std::size_t& height) {
     height = childHeight + 1;
     if (height > limits_.maxNesting) return fail("nested too deeply");
-    objects_[index].height = height;
+    heights_[index] = static_cast<std::uint32_t>(height);
     return true;
   }
 
   std::size_t registerContainer(Value value) {
-    objects_.push_back(Entry{std::move(value), std::nullopt});
-    return objects_.size() - 1;
+    containers_.push_back(std::move(value));
+    heights_.push_back(0);  // 0 while the container is being read
+    return containers_.size() - 1;
   }
 
   // Name-value pairs up to the empty name that ends them: an array's
-  // associative part and an object's dynamic members.
+  // associative part and an object's dynamic members (whose keys' text
+  // numbers are kept for the test of repeated keys).
   bool readKeyedValues(std::vector<std::pair<std::string, Value>>& into, std::size_t depth,
-                       std::size_t& childMax) {
+                       std::size_t& childMax, bool keepTexts) {
     for (;;) {
-      std::string key;
-      if (!readString(key)) return false;
+      std::string_view key;
+      std::uint32_t text;
+      if (!readStringView(key, text) || !charge(key.size())) return false;
       if (key.empty()) return true;
       Value v;
       std::size_t h;
       if (!charge(sizeof(std::pair<std::string, Value>)) || !readValue(v, depth + 1, h))
         return false;
       childMax = std::max(childMax, h);
-      into.emplace_back(std::move(key), std::move(v));
+      into.emplace_back(std::string(key), std::move(v));
+      if (keepTexts) keyTexts_.push_back(text);
     }
   }
 
@@ -278,49 +308,70 @@ class Decoder {
     std::uint32_t header;
     if (!readU29(header)) return false;
     if (!(header & 1)) return readReference(header >> 1, out, height);
-    if (!enter(depth) || !charge(sizeof(Array) + sizeof(Entry) + 32)) return false;
+    if (!enter(depth) || !charge(sizeof(Array) + sizeof(Value) + 32)) return false;
     std::uint32_t count = header >> 1;
     ArrayPtr array = std::make_shared<Array>();
     std::size_t index = registerContainer(Value{array});
     std::size_t childMax = 0;
-    if (!readKeyedValues(array->associative, depth, childMax)) return false;
+    if (!readKeyedValues(array->associative, depth, childMax, false)) return false;
     // Every element takes at least one byte: a count beyond the data is a lie.
     if (count > remaining()) return fail("array length beyond the end of data");
     if (!charge(std::size_t{count} * sizeof(Value))) return false;
     array->dense.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-      Value v;
       std::size_t h;
-      if (!readValue(v, depth + 1, h)) return false;
+      array->dense.emplace_back();
+      if (!readValue(array->dense.back(), depth + 1, h)) return false;
       childMax = std::max(childMax, h);
-      array->dense.push_back(std::move(v));
     }
-    out = Value{array};
+    out = Value{std::move(array)};
     return finish(index, childMax, height);
   }
 
-  bool readTraits(std::uint32_t header, Traits& traits) {
+  bool readTraits(std::uint32_t header, std::uint32_t& index) {
     if (!(header & 2)) {
       std::uint32_t n = header >> 2;
       if (n >= traits_.size()) return fail("traits reference out of range");
-      traits = traits_[n];
+      index = n;
       return true;
     }
     if (header & 4) return fail("externalizable objects are not supported");
+    Traits traits;
     traits.dynamic = (header & 8) != 0;
     std::uint32_t count = header >> 4;
     if (count > remaining()) return fail("sealed member count beyond the end of data");
-    if (!readStringView(traits.className)) return false;
-    if (!charge(std::size_t{count} * sizeof(std::string_view))) return false;
+    std::uint32_t text;
+    if (!readStringView(traits.className, text)) return false;
+    if (!charge(std::size_t{count} * (sizeof(std::string_view) + sizeof(std::uint32_t))))
+      return false;
     traits.sealed.reserve(count);
+    traits.sealedTexts.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
       std::string_view name;
-      if (!readStringView(name)) return false;
+      if (!readStringView(name, text)) return false;
       traits.sealed.push_back(name);
+      traits.sealedTexts.push_back(text);
     }
     if (!charge(sizeof(Traits))) return false;
-    traits_.push_back(traits);
+    traits_.push_back(std::move(traits));
+    index = static_cast<std::uint32_t>(traits_.size() - 1);
     return true;
+  }
+
+  // True when two of the keys keyTexts_[from..] are the same text.
+  bool keysRepeat(std::size_t from) {
+    if (keyTexts_.size() - from < 2) return false;
+    if (stamps_.size() < textIndex_.size() + 1) stamps_.resize(textIndex_.size() + 1, 0);
+    const std::uint32_t stamp = ++stamp_;
+    bool repeated = false;
+    for (std::size_t i = from; i < keyTexts_.size(); ++i) {
+      // The empty text (a sealed name may be empty) has a slot of its own.
+      std::uint32_t slot = keyTexts_[i] == kNoText ? textIndex_.size() : keyTexts_[i];
+      if (slot >= stamps_.size()) stamps_.resize(slot + 1, 0);
+      if (stamps_[slot] == stamp) repeated = true;
+      stamps_[slot] = stamp;
+    }
+    return repeated;
   }
 
   bool readObject(Value& out, std::size_t depth, std::size_t& height) {
@@ -328,24 +379,31 @@ class Decoder {
     if (!readU29(header)) return false;
     if (!(header & 1)) return readReference(header >> 1, out, height);
     if (!enter(depth)) return false;
-    Traits traits;
-    if (!readTraits(header, traits)) return false;
+    std::uint32_t traitsIndex;
+    if (!readTraits(header, traitsIndex)) return false;
+    // traits_ may grow while members are read: taken by index, not reference.
+    const std::size_t sealedCount = traits_[traitsIndex].sealed.size();
+    const bool dynamic = traits_[traitsIndex].dynamic;
 
-    std::size_t namesSize = traits.className.size();
-    for (auto name : traits.sealed) namesSize += name.size();
-    if (!charge(sizeof(Object) + sizeof(Entry) + 32 + namesSize +
-                traits.sealed.size() * sizeof(std::string)))
+    std::size_t namesSize = traits_[traitsIndex].className.size();
+    for (auto name : traits_[traitsIndex].sealed) namesSize += name.size();
+    if (!charge(sizeof(Object) + sizeof(Value) + 32 + namesSize +
+                sealedCount * sizeof(std::string)))
       return false;
     ObjectPtr object = std::make_shared<Object>();
-    object->className.assign(traits.className);
-    object->sealedNames.assign(traits.sealed.begin(), traits.sealed.end());
-    object->dynamic = traits.dynamic;
+    object->className.assign(traits_[traitsIndex].className);
+    object->sealedNames.assign(traits_[traitsIndex].sealed.begin(),
+                               traits_[traitsIndex].sealed.end());
+    object->dynamic = dynamic;
     std::size_t index = registerContainer(Value{object});
 
     std::vector<std::pair<std::string, Value>> members;
-    members.reserve(traits.sealed.size());
+    members.reserve(sealedCount + (dynamic ? traits_[traitsIndex].lastDynamicCount : 0));
+    const std::size_t keysFrom = keyTexts_.size();
     std::size_t childMax = 0;
-    for (auto name : traits.sealed) {
+    for (std::size_t i = 0; i < sealedCount; ++i) {
+      std::string_view name = traits_[traitsIndex].sealed[i];
+      keyTexts_.push_back(traits_[traitsIndex].sealedTexts[i]);
       Value v;
       std::size_t h;
       if (!charge(sizeof(std::pair<std::string, Value>) + name.size()) ||
@@ -354,11 +412,19 @@ class Decoder {
       childMax = std::max(childMax, h);
       members.emplace_back(std::string(name), std::move(v));
     }
-    if (traits.dynamic) {
-      if (!readKeyedValues(members, depth, childMax)) return false;
+    if (dynamic) {
+      if (!readKeyedValues(members, depth, childMax, true)) return false;
+      traits_[traitsIndex].lastDynamicCount =
+          static_cast<std::uint32_t>(members.size() - sealedCount);
     }
-    object->setMembers(std::move(members));
-    out = Value{object};
+    if (keysRepeat(keysFrom)) {
+      object->setMembers(std::move(members));
+      merged_ = true;
+    } else {
+      object->adoptDistinctMembers(std::move(members));
+    }
+    keyTexts_.resize(keysFrom);
+    out = Value{std::move(object)};
     return finish(index, childMax, height);
   }
 
@@ -367,8 +433,15 @@ class Decoder {
   const std::uint8_t* end_;
   DecodeLimits limits_;
   std::vector<std::string_view> strings_;
-  std::vector<Entry> objects_;
+  std::vector<std::uint32_t> texts_;  // text number of each table entry
+  detail::TextIndex textIndex_;       // distinct texts to their numbers
+  std::vector<Value> containers_;
+  std::vector<std::uint32_t> heights_;  // by container; 0 while being read
   std::vector<Traits> traits_;
+  std::vector<std::uint32_t> keyTexts_;  // keys of the records being read
+  std::vector<std::uint32_t> stamps_;    // by text number: the last test that met it
+  std::uint32_t stamp_ = 0;
+  bool merged_ = false;  // a record's repeated key was merged
   std::size_t memory_ = 0;
   std::string error_;
   std::size_t errorOffset_ = 0;

@@ -3,88 +3,126 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <new>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "amf3/markers.h"
+#include "amf3/text_index.h"
 
 namespace amf3 {
 namespace {
 
-// Hashes length and both ends only: pictures run to megabytes, and a full hash
-// would cost more than writing them. Equality still compares in full.
-struct SampledHash {
-  std::size_t operator()(std::string_view s) const {
-    constexpr std::size_t kSample = 32;
-    std::hash<std::string_view> h;
-    if (s.size() <= 2 * kSample) return h(s);
-    return h(s.substr(0, kSample)) ^ (h(s.substr(s.size() - kSample)) * 31) ^
-           (s.size() * 0x9E3779B97F4A7C15ull);
-  }
-};
+// Containers met so far that may be met again, to their numbers; open
+// addressing in one flat array.
+class ContainerIndex {
+ public:
+  static constexpr std::uint32_t kAbsent = ~std::uint32_t{0};
 
-// Roughly what the encoding will take, so that the output grows once: the
-// pictures alone are megabytes and each regrowth would copy them again.
-// Also counts the records, lists and texts, to size the tables.
-struct Estimate {
-  std::size_t bytes = 16;
-  std::size_t containers = 0;
-  std::size_t texts = 0;
-};
-
-void addMembers(const std::vector<std::pair<std::string, Value>>& members, Estimate& e,
-                std::vector<const Value*>& pending) {
-  for (const auto& [key, member] : members) {
-    e.bytes += key.size() + 4;
-    ++e.texts;
-    pending.push_back(&member);
-  }
-}
-
-Estimate estimate(const Object* top, const Value* root) {
-  Estimate e;
-  std::unordered_set<const void*> seen;
-  std::vector<const Value*> pending;
-  if (top) {
-    seen.insert(top);
-    addMembers(top->members(), e, pending);
-  }
-  if (root) pending.push_back(root);
-  while (!pending.empty()) {
-    const Value* v = pending.back();
-    pending.pop_back();
-    e.bytes += 9;
-    if (auto* s = std::get_if<std::string>(&v->storage())) {
-      e.bytes += s->size();
-      ++e.texts;
-    } else if (auto* o = std::get_if<ObjectPtr>(&v->storage())) {
-      if (!*o || !seen.insert(o->get()).second) continue;
-      ++e.containers;
-      addMembers((*o)->members(), e, pending);
-    } else if (auto* a = std::get_if<ArrayPtr>(&v->storage())) {
-      if (!*a || !seen.insert(a->get()).second) continue;
-      ++e.containers;
-      for (const auto& element : (*a)->dense) pending.push_back(&element);
-      addMembers((*a)->associative, e, pending);
+  // The number of container, or kAbsent after storing number under it.
+  std::uint32_t findOrInsert(const void* container, std::uint32_t number) {
+    if ((used_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 64 : slots_.size() * 2);
+    for (std::size_t i = slotOf(container);; i = (i + 1) & mask()) {
+      Slot& slot = slots_[i];
+      if (slot.container == container) return slot.number;
+      if (slot.container == nullptr) {
+        slot = Slot{container, number};
+        ++used_;
+        return kAbsent;
+      }
     }
   }
-  return e;
+
+ private:
+  struct Slot {
+    const void* container = nullptr;
+    std::uint32_t number = 0;
+  };
+  std::size_t mask() const { return slots_.size() - 1; }
+  std::size_t slotOf(const void* p) const {
+    auto bits = reinterpret_cast<std::uintptr_t>(p);
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask();
+  }
+  void rehash(std::size_t size) {
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.container == nullptr) continue;
+      std::size_t i = slotOf(slot.container);
+      while (slots_[i].container != nullptr) i = (i + 1) & mask();
+      slots_[i] = slot;
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
+// The output: written through a raw pointer into the caller's string, whose
+// present size is used as room before it grows; cut to length at the end.
+class Output {
+ public:
+  explicit Output(std::string& out) : out_(out) {}
+  ~Output() { out_.resize(used_); }
+
+  // Room for n more bytes. Only what is written is asked for, so that a
+  // reused string of the right size never grows.
+  char* room(std::size_t n) {
+    if (out_.size() - used_ < n)
+      out_.resize(std::max({out_.size() * 2, used_ + n, std::size_t{256}}));
+    return out_.data() + used_;
+  }
+  // Up to eight bytes, stored as one word where there is room for it.
+  void putSmall(const char (&bytes)[8], std::size_t n) {
+    if (out_.size() - used_ >= 8)
+      std::memcpy(out_.data() + used_, bytes, 8);
+    else
+      std::memcpy(room(n), bytes, n);
+    used_ += n;
+  }
+  void advance(std::size_t n) { used_ += n; }
+  void put(std::uint8_t byte) {
+    room(1)[0] = static_cast<char>(byte);
+    ++used_;
+  }
+  void append(std::string_view bytes) {
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  void discard() { used_ = 0; }
+
+ private:
+  std::string& out_;
+  std::size_t used_ = 0;
+};
+
+// Equality of two texts of equal length, without a call for short ones.
+inline bool sameText(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n >= 8 && n <= 16) {
+    std::uint64_t a1, a2, b1, b2;
+    std::memcpy(&a1, a.data(), 8);
+    std::memcpy(&b1, b.data(), 8);
+    std::memcpy(&a2, a.data() + n - 8, 8);
+    std::memcpy(&b2, b.data() + n - 8, 8);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  if (n >= 4 && n < 8) {
+    std::uint32_t a1, a2, b1, b2;
+    std::memcpy(&a1, a.data(), 4);
+    std::memcpy(&b1, b.data(), 4);
+    std::memcpy(&a2, a.data() + n - 4, 4);
+    std::memcpy(&b2, b.data() + n - 4, 4);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  return a == b;
 }
-Estimate estimate(const Value& v) { return estimate(nullptr, &v); }
-Estimate estimate(const Object& o) { return estimate(&o, nullptr); }
 
 class Encoder {
  public:
-  Encoder(std::string& out, const Estimate& e) : out_(out) {
-    out_.clear();
-    out_.reserve(std::min<std::size_t>(e.bytes, std::size_t{1} << 30));
-    objects_.reserve(std::min<std::size_t>(e.containers + 1, 1 << 20));
-    strings_.reserve(std::min<std::size_t>(e.texts, 1 << 20));
-  }
+  explicit Encoder(std::string& out) : out_(out) {}
 
   bool top(const Value& value) {
     std::size_t height;
@@ -92,10 +130,12 @@ class Encoder {
   }
   bool top(const Object& object) {
     std::size_t height;
-    out_.push_back(static_cast<char>(marker::kObject));
-    return writeObject(object, 1, height);
+    put(marker::kObject);
+    // Held by reference only: always numbered, as it may be met again inside.
+    return writeObject(object, true, 1, height);
   }
   const std::string& error() const { return error_; }
+  void discard() { out_.discard(); }
 
  private:
   bool fail(const char* message) {
@@ -103,223 +143,375 @@ class Encoder {
     return false;
   }
 
-  void writeU29(std::uint32_t v) {
+  void put(std::uint8_t byte) { out_.put(byte); }
+
+  // An optional marker and a U29.
+  void putU29(std::uint32_t v, int marker = -1) {
+    char bytes[8];
+    std::size_t n = 0;
+    if (marker >= 0) bytes[n++] = static_cast<char>(marker);
     v &= 0x1FFFFFFF;
     if (v < 0x80) {
-      out_.push_back(static_cast<char>(v));
+      bytes[n++] = static_cast<char>(v);
     } else if (v < 0x4000) {
-      out_.push_back(static_cast<char>((v >> 7) | 0x80));
-      out_.push_back(static_cast<char>(v & 0x7F));
+      bytes[n++] = static_cast<char>((v >> 7) | 0x80);
+      bytes[n++] = static_cast<char>(v & 0x7F);
     } else if (v < 0x200000) {
-      out_.push_back(static_cast<char>((v >> 14) | 0x80));
-      out_.push_back(static_cast<char>(((v >> 7) & 0x7F) | 0x80));
-      out_.push_back(static_cast<char>(v & 0x7F));
+      bytes[n++] = static_cast<char>((v >> 14) | 0x80);
+      bytes[n++] = static_cast<char>(((v >> 7) & 0x7F) | 0x80);
+      bytes[n++] = static_cast<char>(v & 0x7F);
     } else {
-      out_.push_back(static_cast<char>((v >> 22) | 0x80));
-      out_.push_back(static_cast<char>(((v >> 15) & 0x7F) | 0x80));
-      out_.push_back(static_cast<char>(((v >> 8) & 0x7F) | 0x80));
-      out_.push_back(static_cast<char>(v & 0xFF));
+      bytes[n++] = static_cast<char>((v >> 22) | 0x80);
+      bytes[n++] = static_cast<char>(((v >> 15) & 0x7F) | 0x80);
+      bytes[n++] = static_cast<char>(((v >> 8) & 0x7F) | 0x80);
+      bytes[n++] = static_cast<char>(v & 0xFF);
     }
+    out_.putSmall(bytes, n);
   }
 
   void writeDouble(double d) {
     auto bits = std::bit_cast<std::uint64_t>(d);
-    out_.push_back(static_cast<char>(marker::kDouble));
-    for (int shift = 56; shift >= 0; shift -= 8)
-      out_.push_back(static_cast<char>((bits >> shift) & 0xFF));
+    char* bytes = out_.room(9);
+    bytes[0] = static_cast<char>(marker::kDouble);
+    for (int i = 0; i < 8; ++i) bytes[1 + i] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
+    out_.advance(9);
   }
 
-  bool writeString(std::string_view s) {
+  // The table keeps views into the record: s must be the record's own text,
+  // never a temporary copy.
+  bool writeString(std::string_view s, int marker = -1) {
+    std::uint32_t number;
+    return writeString(s, marker, number);
+  }
+  // Also gives the text's number in the table (kAbsent for the empty text).
+  bool writeString(std::string_view s, int marker, std::uint32_t& number) {
+    number = detail::TextIndex::kAbsent;
     if (s.empty()) {
-      writeU29(1);
+      putU29(1, marker);
       return true;
     }
-    auto found = strings_.find(s);
-    if (found != strings_.end()) {
-      writeU29(found->second << 1);
+    std::uint64_t hash = detail::hashText(s);
+    std::uint32_t found = strings_.find(s, hash);
+    if (found != detail::TextIndex::kAbsent) {
+      number = found;
+      putU29(found << 1, marker);
       return true;
     }
     if (s.size() > marker::kMaxLength) return fail("text too long for AMF 3");
     if (stringCount_ > marker::kMaxLength) return fail("too many texts for AMF 3");
-    strings_.emplace(s, stringCount_++);
-    writeU29((static_cast<std::uint32_t>(s.size()) << 1) | 1);
+    number = stringCount_++;
+    strings_.insert(s, hash, number);
+    putU29((static_cast<std::uint32_t>(s.size()) << 1) | 1, marker);
     out_.append(s);
     return true;
   }
 
-  struct Written {
-    std::uint32_t index;
-    std::size_t height;  // 0 while the container is still being written
-  };
-
-  // Writes the reference and returns true when the container was seen before;
-  // otherwise numbers it.
-  bool writtenAsReference(const void* container, std::size_t& height) {
-    auto [it, inserted] = objects_.emplace(container, Written{objectCount_, 0});
-    if (!inserted) {
-      writeU29(it->second.index << 1);
-      height = it->second.height;
-      return true;
+  // A dynamic member's key. Records of one kind repeat their keys in the same
+  // order, so the key at the same place in the last record is tried first.
+  bool writeKey(std::string_view key, std::size_t place) {
+    if (place < keyGuesses_.size()) {
+      const KeyGuess& guess = keyGuesses_[place];
+      if (sameText(guess.text, key)) {
+        putU29(guess.number << 1);
+        return true;
+      }
+    } else if (place < kMaxGuesses) {
+      keyGuesses_.resize(place + 1);
     }
+    std::uint32_t number;
+    if (!writeString(key, -1, number)) return false;
+    if (place < keyGuesses_.size() && number != detail::TextIndex::kAbsent)
+      keyGuesses_[place] = KeyGuess{key, number};
+    return true;
+  }
+
+  // Numbers the container; true (with the reference written) when it was met
+  // before. A container held by no other pointer than the one followed here
+  // cannot be met again, so it is numbered without being looked up.
+  bool writtenAsReference(const void* container, bool shared, std::size_t& height) {
+    if (shared) {
+      std::uint32_t number = containers_.findOrInsert(container, objectCount_);
+      if (number != ContainerIndex::kAbsent) {
+        putU29(number << 1);
+        height = heights_[number];
+        return true;
+      }
+    }
+    heights_.push_back(0);  // 0 while the container is being written
     ++objectCount_;
     return false;
   }
 
   // Heights are counted along references as the decoder counts them, so that
   // nothing is written that could not be read back.
-  bool finish(const void* container, std::size_t childHeight, std::size_t& height) {
+  bool finish(std::uint32_t number, std::size_t childHeight, std::size_t& height) {
     height = childHeight + 1;
     if (height > kMaxNesting) return fail("nested too deeply");
-    objects_[container].height = height;
+    heights_[number] = static_cast<std::uint32_t>(height);
     return true;
   }
 
-  bool writeValue(const Value& value, std::size_t depth, std::size_t& height) {
+  // `again`: the same member may be written once more (a sealed name given
+  // twice), so a container is numbered even if this pointer is its only one.
+  bool writeValue(const Value& value, std::size_t depth, std::size_t& height, bool again = false) {
     height = 0;
     const auto& s = value.storage();
-    if (std::holds_alternative<Undefined>(s)) {
-      out_.push_back(static_cast<char>(marker::kUndefined));
-    } else if (std::holds_alternative<Null>(s)) {
-      out_.push_back(static_cast<char>(marker::kNull));
-    } else if (auto* b = std::get_if<bool>(&s)) {
-      out_.push_back(static_cast<char>(*b ? marker::kTrue : marker::kFalse));
-    } else if (auto* i = std::get_if<std::int64_t>(&s)) {
-      if (*i >= marker::kIntegerMin && *i <= marker::kIntegerMax) {
-        out_.push_back(static_cast<char>(marker::kInteger));
-        writeU29(static_cast<std::uint32_t>(*i));
-      } else {
-        writeDouble(static_cast<double>(*i));
-      }
-    } else if (auto* d = std::get_if<double>(&s)) {
-      writeDouble(*d);
-    } else if (auto* str = std::get_if<std::string>(&s)) {
-      out_.push_back(static_cast<char>(marker::kString));
-      return writeString(*str);
-    } else if (auto* a = std::get_if<ArrayPtr>(&s)) {
-      if (!*a) {
-        out_.push_back(static_cast<char>(marker::kNull));
+    switch (s.index()) {
+      case 0:
+        put(marker::kUndefined);
+        return true;
+      case 1:
+        put(marker::kNull);
+        return true;
+      case 2:
+        put(*std::get_if<bool>(&s) ? marker::kTrue : marker::kFalse);
+        return true;
+      case 3: {
+        std::int64_t i = *std::get_if<std::int64_t>(&s);
+        if (i >= marker::kIntegerMin && i <= marker::kIntegerMax)
+          putU29(static_cast<std::uint32_t>(i), marker::kInteger);
+        else
+          writeDouble(static_cast<double>(i));
         return true;
       }
-      out_.push_back(static_cast<char>(marker::kArray));
-      return writeArray(**a, depth, height);
-    } else if (auto* o = std::get_if<ObjectPtr>(&s)) {
-      if (!*o) {
-        out_.push_back(static_cast<char>(marker::kNull));
+      case 4:
+        writeDouble(*std::get_if<double>(&s));
         return true;
+      case 5:
+        return writeString(*std::get_if<std::string>(&s), marker::kString);
+      case 6: {
+        const ArrayPtr& a = *std::get_if<ArrayPtr>(&s);
+        if (!a) {
+          put(marker::kNull);
+          return true;
+        }
+        put(marker::kArray);
+        return writeArray(*a, again || a.use_count() > 1, depth, height);
       }
-      out_.push_back(static_cast<char>(marker::kObject));
-      return writeObject(**o, depth, height);
+      default: {
+        const ObjectPtr& o = *std::get_if<ObjectPtr>(&s);
+        if (!o) {
+          put(marker::kNull);
+          return true;
+        }
+        put(marker::kObject);
+        return writeObject(*o, again || o.use_count() > 1, depth, height);
+      }
     }
-    return true;
   }
 
-  bool writeArray(const Array& array, std::size_t depth, std::size_t& height) {
-    if (writtenAsReference(&array, height)) return true;
+  bool writeArray(const Array& array, bool shared, std::size_t depth, std::size_t& height) {
+    if (writtenAsReference(&array, shared, height)) return true;
+    const std::uint32_t number = objectCount_ - 1;
     if (depth > kMaxNesting) return fail("nested too deeply");
     if (objectCount_ > marker::kMaxLength) return fail("too many records for AMF 3");
     std::size_t childMax = 0, h = 0;
     if (array.dense.size() > marker::kMaxLength) return fail("list too long for AMF 3");
-    writeU29((static_cast<std::uint32_t>(array.dense.size()) << 1) | 1);
+    putU29((static_cast<std::uint32_t>(array.dense.size()) << 1) | 1);
     for (const auto& [key, v] : array.associative) {
       if (key.empty()) return fail("empty key in a list");
       if (!writeString(key) || !writeValue(v, depth + 1, h)) return false;
       childMax = std::max(childMax, h);
     }
-    writeU29(1);
+    put(1);
     for (const auto& v : array.dense) {
       if (!writeValue(v, depth + 1, h)) return false;
       childMax = std::max(childMax, h);
     }
-    return finish(&array, childMax, height);
+    return finish(number, childMax, height);
   }
 
-  bool writeObject(const Object& object, std::size_t depth, std::size_t& height) {
-    if (writtenAsReference(&object, height)) return true;
-    if (depth > kMaxNesting) return fail("nested too deeply");
-    if (objectCount_ > marker::kMaxLength) return fail("too many records for AMF 3");
-    if (object.sealedNames.size() > (0x1FFFFFFFu >> 4))
-      return fail("too many sealed members for AMF 3");
-    std::size_t childMax = 0, h = 0;
+  // Where each sealed member's value is and which members are dynamic, found
+  // in time linear in the members. Usually the sealed members come first, in
+  // the order of the names (as decoded); otherwise the members are indexed.
+  struct Layout {
+    bool sealedInPlace = true;
+    std::vector<const Value*> sealedValues;  // when not in place, one per name
+    std::vector<bool> isSealed;              // when not in place, one per member
+    bool hasDynamic = false;
+  };
 
-    auto isSealed = sealedTest(object.sealedNames);
-    bool hasDynamic = std::any_of(object.members().begin(), object.members().end(),
-                                  [&](const auto& m) { return !isSealed(m.first); });
-    // Members beyond the sealed ones are kept, so the object is written dynamic.
-    bool dynamic = object.dynamic || hasDynamic;
-
-    std::string key = traitsKey(object, dynamic);
-    auto found = traits_.find(key);
-    if (found == traits_.end() && traitsCount_ > (0x1FFFFFFFu >> 2))
-      return fail("too many kinds of record for AMF 3");
-    if (found != traits_.end()) {
-      writeU29((found->second << 2) | 1);
-    } else {
-      traits_.emplace(std::move(key), traitsCount_++);
-      auto header =
-          static_cast<std::uint32_t>(object.sealedNames.size() << 4) | 0x3 | (dynamic ? 0x8u : 0u);
-      writeU29(header);
-      if (!writeString(object.className)) return false;
-      for (const auto& name : object.sealedNames)
-        if (!writeString(name)) return false;
+  Layout layoutOf(const Object& object) {
+    Layout layout;
+    const auto& members = object.members();
+    const auto& names = object.sealedNames;
+    layout.sealedInPlace = names.size() <= members.size();
+    for (std::size_t i = 0; i < names.size() && layout.sealedInPlace; ++i)
+      layout.sealedInPlace = members[i].first == names[i];
+    if (layout.sealedInPlace) {
+      // Keys are distinct, so no later member repeats a sealed name.
+      layout.hasDynamic = members.size() > names.size();
+      return layout;
     }
     static const Value kMissing;  // a sealed member the record lacks reads as undefined
-    for (const auto& name : object.sealedNames) {
-      const Value* v = object.get(name);
-      // Both sides lvalues: the text table keeps views into the written value,
-      // so it must be the record's own, never a temporary copy.
-      if (!writeValue(v ? *v : kMissing, depth + 1, h)) return false;
+    memberIndex_.clear();
+    memberIndex_.reserve(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i)
+      memberIndex_.findOrInsert(members[i].first, static_cast<std::uint32_t>(i));
+    layout.isSealed.assign(members.size(), false);
+    std::size_t sealedMembers = 0;
+    layout.sealedValues.reserve(names.size());
+    for (const auto& name : names) {
+      std::uint32_t at = memberIndex_.find(name);
+      if (at == detail::TextIndex::kAbsent) {
+        layout.sealedValues.push_back(&kMissing);
+        continue;
+      }
+      layout.sealedValues.push_back(&members[at].second);
+      if (!layout.isSealed[at]) {
+        layout.isSealed[at] = true;
+        ++sealedMembers;
+      }
+    }
+    layout.hasDynamic = sealedMembers < members.size();
+    return layout;
+  }
+
+  bool writeObject(const Object& object, bool shared, std::size_t depth, std::size_t& height) {
+    if (writtenAsReference(&object, shared, height)) return true;
+    const std::uint32_t number = objectCount_ - 1;
+    if (depth > kMaxNesting) return fail("nested too deeply");
+    if (objectCount_ > marker::kMaxLength) return fail("too many records for AMF 3");
+    const auto& names = object.sealedNames;
+    if (names.size() > (0x1FFFFFFFu >> 4)) return fail("too many sealed members for AMF 3");
+    std::size_t childMax = 0, h = 0;
+
+    // Made before any nested record reuses the index.
+    const Layout layout = layoutOf(object);
+    // Members beyond the sealed ones are kept, so the object is written dynamic.
+    const bool dynamic = object.dynamic || layout.hasDynamic;
+    if (!writeTraits(object, dynamic)) return false;
+
+    const auto& members = object.members();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const Value& v = layout.sealedInPlace ? members[i].second : *layout.sealedValues[i];
+      if (!writeValue(v, depth + 1, h, !layout.sealedInPlace)) return false;
       childMax = std::max(childMax, h);
     }
     if (dynamic) {
-      for (const auto& [name, v] : object.members()) {
-        if (isSealed(name)) continue;
-        if (name.empty()) return fail("empty key in a record");
-        if (!writeString(name) || !writeValue(v, depth + 1, h)) return false;
-        childMax = std::max(childMax, h);
+      for (std::size_t i = 0; i < members.size(); ++i) {
+        bool sealed = layout.sealedInPlace ? i < names.size() : layout.isSealed[i];
+        if (!sealed && !writeDynamic(members[i], i, depth, childMax)) return false;
       }
-      writeU29(1);
+      put(1);
     }
-    return finish(&object, childMax, height);
+    return finish(number, childMax, height);
   }
 
-  static std::function<bool(const std::string&)> sealedTest(const std::vector<std::string>& names) {
-    if (names.empty()) return [](const std::string&) { return false; };
-    if (names.size() <= 8)
-      return [&names](const std::string& k) {
-        return std::find(names.begin(), names.end(), k) != names.end();
-      };
-    auto set = std::make_shared<std::unordered_set<std::string_view>>(names.begin(), names.end());
-    return [set](const std::string& k) { return set->count(k) > 0; };
+  bool writeDynamic(const std::pair<std::string, Value>& member, std::size_t place,
+                    std::size_t depth, std::size_t& childMax) {
+    std::size_t h = 0;
+    if (member.first.empty()) return fail("empty key in a record");
+    if (!writeKey(member.first, place) || !writeValue(member.second, depth + 1, h)) return false;
+    childMax = std::max(childMax, h);
+    return true;
   }
 
-  static std::string traitsKey(const Object& object, bool dynamic) {
-    std::string key(1, dynamic ? 'd' : 's');
-    auto add = [&key](const std::string& part) {
-      key += std::to_string(part.size());
-      key += ':';
-      key += part;
-    };
-    add(object.className);
-    for (const auto& name : object.sealedNames) add(name);
-    return key;
+  // Traits are one kind of record: the class name, the sealed names and
+  // whether it is dynamic. A kind met before is written as its number.
+  bool writeTraits(const Object& object, bool dynamic) {
+    std::uint32_t* plain = nullptr;
+    std::uint64_t hash = 0;
+    std::uint32_t found = kNoTraits;
+    if (object.className.empty() && object.sealedNames.empty()) {
+      // The usual record: anonymous, no sealed members.
+      plain = &plainTraits_[dynamic ? 1 : 0];
+      found = *plain;
+    } else {
+      hash = traitsHash(object, dynamic);
+      for (std::uint32_t i = traitsBucket(hash); i != kNoTraits; i = traits_[i].next)
+        if (traits_[i].hash == hash &&
+            sameTraits(*traits_[i].first, traits_[i].dynamic, object, dynamic)) {
+          found = traits_[i].number;
+          break;
+        }
+    }
+    if (found != kNoTraits) {
+      putU29((found << 2) | 1);
+      return true;
+    }
+    if (traitsCount_ > (0x1FFFFFFFu >> 2)) return fail("too many kinds of record for AMF 3");
+    const std::uint32_t number = traitsCount_++;
+    if (plain) {
+      *plain = number;
+    } else {
+      if (traits_.size() >= traitsBuckets_.size()) growTraitsBuckets();
+      std::uint32_t& bucket = traitsBuckets_[hash & (traitsBuckets_.size() - 1)];
+      traits_.push_back(Traits{hash, &object, dynamic, number, bucket});
+      bucket = static_cast<std::uint32_t>(traits_.size() - 1);
+    }
+    auto header =
+        static_cast<std::uint32_t>(object.sealedNames.size() << 4) | 0x3 | (dynamic ? 0x8u : 0u);
+    putU29(header);
+    if (!writeString(object.className)) return false;
+    for (const auto& name : object.sealedNames)
+      if (!writeString(name)) return false;
+    return true;
   }
 
-  std::string& out_;
+  static std::uint64_t traitsHash(const Object& object, bool dynamic) {
+    std::uint64_t h = detail::hashText(object.className) ^ (dynamic ? 0x5bd1e995u : 0u);
+    for (const auto& name : object.sealedNames)
+      h = (h ^ detail::hashText(name)) * 0x100000001B3ull + name.size();
+    return h ^ object.sealedNames.size();
+  }
+  static bool sameTraits(const Object& a, bool aDynamic, const Object& b, bool bDynamic) {
+    return aDynamic == bDynamic && a.className == b.className && a.sealedNames == b.sealedNames;
+  }
+  std::uint32_t traitsBucket(std::uint64_t hash) const {
+    if (traitsBuckets_.empty()) return kNoTraits;
+    return traitsBuckets_[hash & (traitsBuckets_.size() - 1)];
+  }
+  void growTraitsBuckets() {
+    traitsBuckets_.assign(std::max<std::size_t>(16, traitsBuckets_.size() * 2), kNoTraits);
+    for (std::uint32_t i = 0; i < traits_.size(); ++i) {
+      std::uint32_t& bucket = traitsBuckets_[traits_[i].hash & (traitsBuckets_.size() - 1)];
+      traits_[i].next = bucket;
+      bucket = i;
+    }
+  }
+
+  static constexpr std::uint32_t kNoTraits = ~std::uint32_t{0};
+  struct Traits {
+    std::uint64_t hash;
+    const Object* first;  // the record that brought these traits; lives as long as the encoding
+    bool dynamic;
+    std::uint32_t number;
+    std::uint32_t next;  // the next kind in the same bucket
+  };
+
+  // A key and its number in the text table; the view stays valid as the
+  // record outlives the encoding.
+  struct KeyGuess {
+    std::string_view text;
+    std::uint32_t number = 0;
+  };
+  static constexpr std::size_t kMaxGuesses = 4096;
+
+  Output out_;
   std::string error_;
-  std::unordered_map<std::string_view, std::uint32_t, SampledHash> strings_;
+  std::vector<KeyGuess> keyGuesses_;
+  detail::TextIndex strings_;
   std::uint32_t stringCount_ = 0;
-  std::unordered_map<const void*, Written> objects_;
+  ContainerIndex containers_;
+  std::vector<std::uint32_t> heights_;  // by container number
   std::uint32_t objectCount_ = 0;
-  std::unordered_map<std::string, std::uint32_t> traits_;
+  std::uint32_t plainTraits_[2] = {kNoTraits, kNoTraits};
+  std::vector<Traits> traits_;
+  std::vector<std::uint32_t> traitsBuckets_;
   std::uint32_t traitsCount_ = 0;
+  detail::TextIndex memberIndex_;
 };
 
 template <typename T>
 bool run(const T& subject, std::string& out, std::string& error) {
   try {
-    Encoder encoder(out, estimate(subject));
-    if (encoder.top(subject)) return true;
-    error = encoder.error();
+    {
+      Encoder encoder(out);
+      if (encoder.top(subject)) return true;
+      error = encoder.error();
+      encoder.discard();
+    }
   } catch (const std::bad_alloc&) {
     error = "out of memory";
   }

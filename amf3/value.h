@@ -124,8 +124,14 @@ class Object {
     return false;
   }
   // Replaces every member at once; a key given twice keeps its first place and
-  // its last value, as repeated set() calls would, in O(n log n).
-  void setMembers(std::vector<std::pair<std::string, Value>> members);
+  // its last value, as repeated set() calls would, in O(n log n). True when a
+  // key was given more than once.
+  bool setMembers(std::vector<std::pair<std::string, Value>> members);
+  // Replaces every member at once with members whose keys the caller has
+  // checked to be distinct (the decoder does), in O(1).
+  void adoptDistinctMembers(std::vector<std::pair<std::string, Value>> members) {
+    members_ = std::move(members);
+  }
   // Drops every member (and so every reference the object holds).
   void clear() { members_.clear(); }
   bool empty() const { return members_.empty(); }

@@ -3,6 +3,8 @@
 // A save record as the game writes it once both feed pictures are cached.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "amf3/value.h"
 
@@ -77,7 +79,7 @@ inline amf3::ObjectPtr levelRecord(int level) {
 }
 
 // Every key of the host's record; `generation` tells versions apart.
-inline amf3::ObjectPtr fullRecord(std::int64_t generation = 0) {
+inline amf3::ObjectPtr fullRecord(std::int64_t generation = 0, bool everySlot = false) {
   auto r = amf3::makeObject();
   r->set("tcoin", 125);
   r->set("LangEnter", true);
@@ -107,9 +109,39 @@ inline amf3::ObjectPtr fullRecord(std::int64_t generation = 0) {
   for (int n : {1, 2, 3, 41}) completed->set(named("Game", n), true);
   r->set("completed", completed);
   for (int n = 1; n <= 108; ++n)
-    r->set(named("Game", n),
-           n % 20 == 1 ? amf3::Value{levelRecord(n)} : amf3::Value{amf3::makeObject()});
+    r->set(named("Game", n), everySlot || n % 20 == 1 ? amf3::Value{levelRecord(n)}
+                                                      : amf3::Value{amf3::makeObject()});
   r->set("generation", generation);
+  return r;
+}
+
+// Progress in all 108 levels and no pictures: thousands of small records and
+// lists, the shape that costs the codec most per byte.
+inline amf3::ObjectPtr everySlotRecord() {
+  auto r = fullRecord(0, true);
+  r->erase("encoded1");
+  r->erase("encoded2");
+  return r;
+}
+
+// A record holding one object of `count` sealed members, their values in the
+// order of the names or, with `shuffled`, in another order.
+inline amf3::ObjectPtr sealedMembersRecord(int count, bool shuffled) {
+  auto wide = amf3::makeObject();
+  wide->className = "Wide";
+  wide->dynamic = false;
+  for (int n = 0; n < count; ++n) wide->sealedNames.push_back(named("m", n));
+  std::vector<std::pair<std::string, amf3::Value>> members;
+  members.reserve(static_cast<std::size_t>(count));
+  for (int n = 0; n < count; ++n) {
+    // A fixed step through the names: every name once, far from its place.
+    int k = shuffled ? static_cast<int>((std::int64_t{n} * 7919) % count) : n;
+    members.emplace_back(named("m", k), k);
+  }
+  wide->setMembers(std::move(members));
+  auto r = amf3::makeObject();
+  r->set("tcoin", 1);
+  r->set("wide", wide);
   return r;
 }
 
