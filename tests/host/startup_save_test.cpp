@@ -93,7 +93,10 @@ TEST_F(StartUp, UnreadableFileStartsFromDefaultsAndIsKeptAside) {
   EXPECT_EQ(host_->languge, "english");
   EXPECT_EQ(host_->totalCoins, 0);
   ASSERT_TRUE(savedRecord());
-  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "Quarrowin.conf.unreadable"));
+  int kept = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+    if (entry.path().filename().string().rfind("Quarrowin.conf.unreadable-", 0) == 0) ++kept;
+  EXPECT_EQ(kept, 1);
 }
 
 TEST_F(StartUp, NegativeBalanceInTheFileReadsAsZero) {

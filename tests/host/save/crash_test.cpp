@@ -56,7 +56,11 @@ TEST(SaveFileCrash, KilledSaverLeavesACompleteRecord) {
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (std::filesystem::exists(dir.path() / "Quarrowin.conf.tmp")) ++interrupted;
+    bool cut = false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      cut = cut || entry.path().filename().string().rfind("Quarrowin.conf.tmp-", 0) == 0;
+    if (cut) ++interrupted;
+    SaveFile(dir.path()).removeLeftTemporaries();  // as the next start does
 
     ReadResult r = SaveFile(dir.path()).read();
     ASSERT_EQ(r.status, ReadStatus::Ok) << "round " << round;
@@ -73,6 +77,44 @@ TEST(SaveFileCrash, KilledSaverLeavesACompleteRecord) {
   EXPECT_GT(advanced, 0);
   std::printf("%d of 100 saves killed mid-write, %d rounds read a newer record\n", interrupted,
               advanced);
+}
+
+// Several games saving to one directory at once (the lock keeps a second game
+// away, but the save file itself must not rely on it): each save has its own
+// temporary file, so whatever is killed when, the file holds one whole record.
+TEST(SaveFileCrash, SeveralSaversOnOneDirectoryNeverMixTheirRecords) {
+  test::TempDir dir;
+  auto record = test::fullRecord();
+  record->erase("generation");
+  stamp(*record, 0);
+  ASSERT_TRUE(SaveFile(dir.path()).write(*record));
+  std::mt19937 random(54321);
+  std::uniform_int_distribution<int> delay(1'000, 30'000);
+  constexpr int kSavers = 4;
+  for (int round = 1; round <= 100; ++round) {
+    pid_t savers[kSavers];
+    for (int s = 0; s < kSavers; ++s) {
+      savers[s] = ::fork();
+      ASSERT_GE(savers[s], 0);
+      if (savers[s] == 0) {
+        SaveFile saver(dir.path());
+        for (std::int64_t g = std::int64_t{round} * 1'000'000 + s * 100'000;; ++g) {
+          stamp(*record, g);
+          saver.write(*record);
+        }
+      }
+    }
+    ::usleep(static_cast<useconds_t>(delay(random)));
+    for (pid_t saver : savers) ::kill(saver, SIGKILL);
+    for (pid_t saver : savers) ::waitpid(saver, nullptr, 0);
+
+    ReadResult r = SaveFile(dir.path()).read();
+    ASSERT_EQ(r.status, ReadStatus::Ok) << "round " << round;
+    EXPECT_EQ(r.record->value("check").asInt(-2), r.record->value("generation").asInt(-1))
+        << "round " << round;
+    EXPECT_EQ(r.record->value("encoded2").asString().size(), test::bannerText().size());
+    SaveFile(dir.path()).removeLeftTemporaries();
+  }
 }
 
 }  // namespace

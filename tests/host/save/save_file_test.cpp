@@ -3,8 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <vector>
 
 #include "amf3/encoder.h"
 #include "amf3/json.h"
@@ -18,6 +25,39 @@ using test::fullRecord;
 using test::slurp;
 using test::spill;
 using test::TempDir;
+
+// Names in the directory that contain part ("Quarrowin.conf.unreadable", ".tmp").
+std::vector<std::string> namesWith(const std::filesystem::path& dir, const std::string& part) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.find(part) != std::string::npos) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+amf3::ObjectPtr coins(int n) {
+  auto record = amf3::makeObject();
+  record->set("tcoin", n);
+  return record;
+}
+
+// Runs body in a child process (for resource limits, or what might hang on a
+// fault) with its stderr in a file; returns the child's exit status, or -1.
+int inChild(const std::filesystem::path& stderrFile, const std::function<int()>& body) {
+  pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(20);  // a hang is a failure, not a stuck test
+    std::FILE* log = std::freopen(stderrFile.c_str(), "w", stderr);
+    if (!log) ::_exit(99);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
 
 TEST(SaveFile, FullRecordWithBothPicturesRoundTrips) {
   TempDir dir;
@@ -35,7 +75,7 @@ TEST(SaveFile, FullRecordWithBothPicturesRoundTrips) {
   ASSERT_EQ(back.status, ReadStatus::Ok);
   ASSERT_TRUE(back.record);
   EXPECT_EQ(amf3::toJson(amf3::Value{back.record}), amf3::toJson(amf3::Value{record}));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "Quarrowin.conf.tmp"));
+  EXPECT_TRUE(namesWith(dir.path(), ".tmp").empty());
 }
 
 TEST(SaveFile, MissingFileReadsAsMissingAndFirstWriteCreatesIt) {
@@ -49,7 +89,8 @@ TEST(SaveFile, MissingFileReadsAsMissingAndFirstWriteCreatesIt) {
   record->set("isGiftBoxAvaiable", true);
   ASSERT_TRUE(file.write(*record));
   EXPECT_EQ(file.read().status, ReadStatus::Ok);
-  EXPECT_FALSE(std::filesystem::exists(file.asidePath()));
+  EXPECT_TRUE(file.keptAside().empty());
+  EXPECT_TRUE(namesWith(dir.path(), "unreadable").empty());
 }
 
 TEST(SaveFile, UnreadableContentsAreReportedAsUnreadable) {
@@ -92,21 +133,128 @@ TEST(SaveFile, UnreadableFileIsKeptAsideOnceBeforeItIsReplaced) {
   SaveFile file(dir.path());
   ASSERT_EQ(file.read().status, ReadStatus::Unreadable);
 
-  auto first = amf3::makeObject();
-  first->set("tcoin", 0);
-  ASSERT_TRUE(file.write(*first));
-  EXPECT_EQ(file.asidePath(), dir.path() / "Quarrowin.conf.unreadable");
-  EXPECT_EQ(slurp(file.asidePath()), damaged);
+  ASSERT_TRUE(file.write(*coins(0)));
+  std::filesystem::path kept = file.keptAside();
+  EXPECT_EQ(kept.parent_path(), dir.path());
+  EXPECT_EQ(kept.filename().string().rfind("Quarrowin.conf.unreadable-", 0), 0u) << kept;
+  EXPECT_EQ(slurp(kept), damaged);
   ReadResult now = SaveFile(dir.path()).read();
   ASSERT_EQ(now.status, ReadStatus::Ok);
   EXPECT_EQ(now.record->value("tcoin").asInt(-1), 0);
 
   // Later saves replace the good file only; the kept copy stays as it was.
-  auto second = amf3::makeObject();
-  second->set("tcoin", 10);
-  ASSERT_TRUE(file.write(*second));
-  EXPECT_EQ(slurp(file.asidePath()), damaged);
+  ASSERT_TRUE(file.write(*coins(10)));
+  EXPECT_EQ(slurp(kept), damaged);
+  EXPECT_EQ(namesWith(dir.path(), "unreadable").size(), 1u);
   EXPECT_EQ(SaveFile(dir.path()).read().record->value("tcoin").asInt(), 10);
+}
+
+TEST(SaveFile, EachUnreadableFileIsKeptUnderItsOwnName) {
+  TempDir dir;
+  std::vector<std::string> kept;
+  for (const char* damaged : {"first damage", "second damage", "third damage"}) {
+    spill(dir.path() / "Quarrowin.conf", damaged);
+    SaveFile file(dir.path());
+    ASSERT_EQ(file.read().status, ReadStatus::Unreadable);
+    ASSERT_TRUE(file.write(*coins(1)));
+    kept.push_back(file.keptAside().filename().string());
+  }
+  // Within one second the names differ by a counter; none replaced another.
+  EXPECT_EQ(namesWith(dir.path(), "unreadable"),
+            (std::vector<std::string>(kept.begin(), kept.end())));
+  std::set<std::string> contents;
+  for (const auto& name : kept) contents.insert(slurp(dir.path() / name));
+  EXPECT_EQ(contents, (std::set<std::string>{"first damage", "second damage", "third damage"}));
+}
+
+TEST(SaveFile, FileTooLargeToCopyIsMovedAsideWhole) {
+  TempDir dir;
+  { std::ofstream out(dir.path() / "Quarrowin.conf"); }
+  std::filesystem::resize_file(dir.path() / "Quarrowin.conf", SaveFile::kMaxFileSize + 1);
+  SaveFile file(dir.path());
+  ASSERT_EQ(file.read().status, ReadStatus::Unreadable);
+  ASSERT_TRUE(file.write(*coins(2)));
+  EXPECT_EQ(std::filesystem::file_size(file.keptAside()), SaveFile::kMaxFileSize + 1);
+  EXPECT_EQ(SaveFile(dir.path()).read().record->value("tcoin").asInt(), 2);
+}
+
+// A pipe or a device in the save's place is refused at once (a pipe used to
+// block the start for ever, a link to /dev/zero to be copied aside until the
+// disk was full); nothing is kept of it and the next save replaces it.
+TEST(SaveFile, PipeOrDeviceInThePlaceOfTheSaveIsRefusedAtOnce) {
+  const std::pair<const char*, std::function<void(const std::filesystem::path&)>> cases[] = {
+      {"a pipe", [](const auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a character device",
+       [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+  };
+  for (const auto& [kind, make] : cases) {
+    SCOPED_TRACE(kind);
+    TempDir dir;
+    const auto save = dir.path() / "Quarrowin.conf";
+    make(save);
+    int status = inChild(dir.path() / "stderr", [&] {
+      SaveFile file(dir.path());
+      if (file.read().status != ReadStatus::Unreadable) return 1;
+      if (!file.write(*coins(3))) return 2;
+      return file.keptAside().empty() ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
+    std::string log = slurp(dir.path() / "stderr");
+    EXPECT_NE(log.find(kind), std::string::npos) << log;
+    EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(save)));
+    EXPECT_EQ(SaveFile(dir.path()).read().record->value("tcoin").asInt(), 3);
+    EXPECT_TRUE(namesWith(dir.path(), "unreadable").empty());
+  }
+}
+
+// Whatever lies at the names a save might use for its temporary file is never
+// written through: a link there keeps its target as it was.
+TEST(SaveFile, LinkAtTheTemporaryNameIsNotFollowed) {
+  TempDir dir;
+  const auto victim = dir.path() / "victim";
+  spill(victim, "precious");
+  std::filesystem::create_symlink(victim, dir.path() / "Quarrowin.conf.tmp");
+  SaveFile file(dir.path());
+  ASSERT_TRUE(file.write(*coins(4)));
+  EXPECT_EQ(slurp(victim), "precious");
+  EXPECT_EQ(SaveFile(dir.path()).read().record->value("tcoin").asInt(), 4);
+}
+
+TEST(SaveFile, TemporariesLeftByAKilledGameAreRemoved) {
+  TempDir dir;
+  SaveFile file(dir.path());
+  ASSERT_TRUE(file.write(*coins(5)));
+  spill(dir.path() / "Quarrowin.conf.unreadable-20250101T000000Z", "kept");
+  for (const char* left : {"Quarrowin.conf.tmp", "Quarrowin.conf.tmp-abcdefghijkl",
+                           "Quarrowin.conf.unreadable-20250101T000000Z.tmp-mnopqrstuvwx"})
+    spill(dir.path() / left, "half a save");
+  std::filesystem::create_directory(dir.path() / "Quarrowin.conf.tmp-directory");
+  spill(dir.path() / "other.tmp-abc", "not ours");
+  file.removeLeftTemporaries();
+  EXPECT_EQ(
+      namesWith(dir.path(), ""),
+      (std::vector<std::string>{"Quarrowin.conf", "Quarrowin.conf.tmp-directory",
+                                "Quarrowin.conf.unreadable-20250101T000000Z", "other.tmp-abc"}));
+  EXPECT_EQ(file.read().record->value("tcoin").asInt(), 5);
+}
+
+TEST(SaveFile, WritesInTheBackgroundLandInOrder) {
+  TempDir dir;
+  {
+    SaveFile file(dir.path());
+    for (int n = 1; n <= 50; ++n) ASSERT_TRUE(file.writeSoon(*fullRecord(n)));
+    file.flush();
+    EXPECT_EQ(SaveFile(dir.path()).read().record->value("generation").asInt(), 50);
+    // A write waits for the one under way and makes the waiting ones needless.
+    for (int n = 51; n <= 60; ++n) ASSERT_TRUE(file.writeSoon(*fullRecord(n)));
+    ASSERT_TRUE(file.write(*fullRecord(100)));
+    file.flush();
+    EXPECT_EQ(SaveFile(dir.path()).read().record->value("generation").asInt(), 100);
+    ASSERT_TRUE(file.writeSoon(*fullRecord(101)));
+  }  // gone with a write still waiting: it is done first
+  EXPECT_EQ(SaveFile(dir.path()).read().record->value("generation").asInt(), 101);
+  EXPECT_TRUE(namesWith(dir.path(), ".tmp").empty());
 }
 
 TEST(SaveFile, ReadableFileIsNotKeptAside) {
@@ -117,7 +265,7 @@ TEST(SaveFile, ReadableFileIsNotKeptAside) {
   ASSERT_TRUE(file.write(*record));
   ASSERT_EQ(file.read().status, ReadStatus::Ok);
   ASSERT_TRUE(file.write(*record));
-  EXPECT_FALSE(std::filesystem::exists(file.asidePath()));
+  EXPECT_TRUE(namesWith(dir.path(), "unreadable").empty());
 }
 
 class FailedWrite : public ::testing::Test {
@@ -151,9 +299,15 @@ class FailedWrite : public ::testing::Test {
 };
 
 TEST_F(FailedWrite, TemporaryFileCannotBeCreated) {
-  std::filesystem::create_directory(dir_.path() / "Quarrowin.conf.tmp");
-  SaveFile file(dir_.path());
-  expectOneLine(failingWrite(file));
+  // No file can be opened any more, as when the process ran out of them.
+  int status = inChild(dir_.path() / "stderr", [&] {
+    SaveFile file(dir_.path());
+    rlimit limit{3, 3};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    return file.write(*fullRecord()) ? 1 : 0;
+  });
+  EXPECT_EQ(status, 0) << "the write reported success";
+  expectOneLine(slurp(dir_.path() / "stderr"));
   expectOldFileIntact();
 }
 
@@ -175,7 +329,7 @@ TEST_F(FailedWrite, DiskFillsUpInTheMiddleOfTheWrite) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
   expectOldFileIntact();
-  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "Quarrowin.conf.tmp"));
+  EXPECT_TRUE(namesWith(dir_.path(), ".tmp").empty());
 }
 
 TEST_F(FailedWrite, TargetIsADirectory) {
@@ -210,17 +364,27 @@ TEST_F(FailedWrite, ReadOnlyDirectory) {
 
 TEST_F(FailedWrite, UnreadableFileThatCannotBeKeptAsideIsNotReplaced) {
   spill(dir_.path() / "Quarrowin.conf", "damaged");
-  oldBytes_ = "damaged";
-  SaveFile file(dir_.path());
-  ASSERT_EQ(file.read().status, ReadStatus::Unreadable);
-  // The kept copy's temporary name is taken: no copy, so no replacement.
-  std::filesystem::create_directory(dir_.path() / "Quarrowin.conf.unreadable.tmp");
-  expectOneLine(failingWrite(file));
-  EXPECT_EQ(slurp(dir_.path() / "Quarrowin.conf"), "damaged");
-  // Once the copy can be made, the next save goes through.
-  std::filesystem::remove(dir_.path() / "Quarrowin.conf.unreadable.tmp");
-  EXPECT_TRUE(file.write(*old_));
-  EXPECT_EQ(slurp(file.asidePath()), "damaged");
+  int status = inChild(dir_.path() / "stderr", [&] {
+    SaveFile file(dir_.path());
+    if (file.read().status != ReadStatus::Unreadable) return 1;
+    // No file can be opened: no copy, so no replacement.
+    rlimit old{};
+    ::getrlimit(RLIMIT_NOFILE, &old);
+    rlimit none{3, old.rlim_max};
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    bool written = file.write(*fullRecord());
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    if (written) return 2;
+    if (slurp(dir_.path() / "Quarrowin.conf") != "damaged") return 3;
+    // Once the copy can be made, the next save goes through.
+    if (!file.write(*old_)) return 4;
+    return slurp(file.keptAside()) == "damaged" ? 0 : 5;
+  });
+  EXPECT_EQ(status, 0);
+  std::string log = slurp(dir_.path() / "stderr");
+  EXPECT_NE(log.find("cannot keep the unreadable file"), std::string::npos) << log;
+  oldBytes_ = slurp(dir_.path() / "Quarrowin.conf");
+  expectOldFileIntact();
 }
 
 }  // namespace
