@@ -138,6 +138,11 @@ class HostShell : public engine::Clip,
   void startUp();
   // Applies a valid ShellSaveRecord (sharedobj3) to the fields.
   void retriveDatas1();
+  // While a level runs, its progress reaches the save file within a second of
+  // a change (started when a level is loaded; ends with the level).
+  void watchLevelProgress();
+  // Returns once every save asked for is on the disk.
+  void flushSaves();
 
   // ---- Screen flow ----------------------------------------------------------
   void showScreen(const std::string& label);
@@ -223,6 +228,9 @@ class HostShell : public engine::Clip,
   void watchIdle();
   void setDefaults();
   void readSaveFile();
+  void checkLevelProgress();
+  void noteSlotWritten();
+  bool encodeSlotProgress(std::string& into) const;
   void a_startFun();
 
   HostEnvironment env_;
@@ -238,6 +246,11 @@ class HostShell : public engine::Clip,
   std::weak_ptr<engine::TextField> coinText_;
   std::int64_t lastIdleInput_ = -1;
   bool started_ = false;
+  // The running level's slot as last written (without its play clock), and
+  // the watch that compares it once a second.
+  std::string writtenProgress_;
+  std::string progressScratch_;
+  std::uint64_t progressWatch_ = 0;
 };
 
 }  // namespace host

@@ -20,6 +20,7 @@ void HostShell::loadComple(std::shared_ptr<contract::LevelRootContract> root) {
     auto held = weak.lock();
     if (held && held == MainRefMc) held->getAccess(this, obj, languge.label());
   });
+  watchLevelProgress();
 }
 
 void HostShell::MainMenu() {

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "amf3/encoder.h"
+#include "engine/engine.h"
 #include "host/host_shell.h"
 #include "host/numbered.h"
 
@@ -122,6 +124,56 @@ void HostShell::storeData1(contract::Record record) {
   sharedobj3->set("tcoin", totalCoins);
   // A failed write is not shown; the record stays in memory for the next save.
   storage_->write(*sharedobj3);
+  noteSlotWritten();
+}
+
+void HostShell::flushSaves() { storage_->flush(); }
+
+// The play clock changes every second by itself; it reaches the file with the
+// next change of progress or the next save point, not on its own (a save a
+// second for as long as a level is played).
+bool HostShell::encodeSlotProgress(std::string& into) const {
+  into.clear();
+  if (ssst < 1 || ssst > contract::kLevelCount) return false;
+  const contract::Record& slot = Game[static_cast<std::size_t>(ssst)];
+  if (!slot) return false;
+  amf3::Object progress = *slot;
+  progress.erase("timeCount");
+  std::string error;
+  return amf3::encodeInto(progress, into, error);
+}
+
+void HostShell::noteSlotWritten() {
+  if (!encodeSlotProgress(writtenProgress_)) writtenProgress_.clear();
+}
+
+void HostShell::watchLevelProgress() {
+  if (!engine::Engine::exists()) return;
+  engine::Timers& timers = engine::Engine::current().timers();
+  if (timers.active(progressWatch_)) return;
+  progressWatch_ = timers.setInterval(1000, [weak = weak_from_this()] {
+    if (auto self = weak.lock()) static_cast<HostShell*>(self.get())->checkLevelProgress();
+  });
+}
+
+// Once a second while a level runs: a slot whose progress differs from what
+// was written last is saved, the whole file through the same atomic write,
+// on the save file's own thread so that the frame does not wait for the disk.
+void HostShell::checkLevelProgress() {
+  auto* controller = levelController();
+  if (!controller) {  // the level has gone: so does the watch
+    engine::Engine::current().timers().clear(progressWatch_);
+    return;
+  }
+  // Until the level hands its record over, the slot holds no progress of this run.
+  if (ssst < 1 || ssst > contract::kLevelCount ||
+      controller->sharedobj.data != Game[static_cast<std::size_t>(ssst)])
+    return;
+  if (!encodeSlotProgress(progressScratch_) || progressScratch_ == writtenProgress_) return;
+  writtenProgress_.swap(progressScratch_);
+  sharedobj3->set(slotKey(ssst), Game[static_cast<std::size_t>(ssst)]);
+  sharedobj3->set("tcoin", totalCoins);
+  storage_->writeSoon(*sharedobj3);
 }
 
 }  // namespace host

@@ -110,8 +110,24 @@ App::App(Options options, platform::Settings settings) : options_(std::move(opti
   platform::StorageOptions storage;
   storage.explicitPath = options_.dataDir;
   auto location = platform::resolveStorageDirectory(storage);
-  if (!location.ok()) throw std::runtime_error("no data directory: " + location.error);
+  if (!location.ok()) throw StartRefused(location.error, 1);
+  for (const auto& ignored : location.ignored)
+    std::cerr << "quarrowin: ignored: " << ignored << "\n";
   dataDir_ = location.directory;
+  // Before anything reads or writes there: a second game on the same save
+  // would overwrite the first one's progress.
+  std::string lockMessage;
+  switch (platform::DirectoryLock::take(dataDir_, dataDirLock_, lockMessage)) {
+    case platform::DirectoryLock::Outcome::Taken:
+      break;
+    case platform::DirectoryLock::Outcome::HeldElsewhere:
+      throw StartRefused(lockMessage + ". Close it first: two games cannot share one save.",
+                         kExitAlreadyRunning);
+    case platform::DirectoryLock::Outcome::Failed:
+      throw StartRefused(lockMessage, 1);
+  }
+  // This game alone writes here now: what a killed one left half written goes.
+  host::SaveFile(dataDir_).removeLeftTemporaries();
 
   engine::EngineConfig config;
   config.frameRate = settings.getDouble("frame_rate", 24);
@@ -302,6 +318,7 @@ std::string App::screenshot(const std::filesystem::path& file) {
 }
 
 std::optional<amf3::Value> App::saveFileRecord() {
+  host_->flushSaves();  // a save during play may still be on its way to the disk
   host::SaveFile file(dataDir_);
   auto result = file.read();
   if (result.status != host::ReadStatus::Ok) return std::nullopt;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,21 @@
 #include "platform/net/fetcher.h"
 #include "platform/settings.h"
 #include "platform/stage_presenter.h"
+#include "platform/storage.h"
 #include "platform/window.h"
 #include "tools/driver/driver_target.h"
 
 namespace app {
+
+// A start that cannot go on (another game holds the data directory, or none
+// is usable): the message for the player, and the process's exit status.
+struct StartRefused : std::runtime_error {
+  StartRefused(const std::string& message, int status)
+      : std::runtime_error(message), status(status) {}
+  int status;
+};
+// Exit status of a start refused because another game uses the directory.
+inline constexpr int kExitAlreadyRunning = 3;
 
 struct Options {
   bool headless = false;
@@ -75,6 +87,8 @@ class App : public driver::DriverTarget {
 
   Options options_;
   std::filesystem::path dataDir_;
+  // Held for the whole run: one game per data directory.
+  std::optional<platform::DirectoryLock> dataDirLock_;
   std::unique_ptr<engine::Engine> engine_;
   platform::Mixer mixer_;
   std::shared_ptr<platform::Browser> browser_;

@@ -28,9 +28,15 @@ int main(int argc, char** argv) {
   // The window names the menu entry, so the desktop shows the entry's icon for it.
   setenv("SDL_VIDEO_X11_WMCLASS", QUARROWIN_DESKTOP_ID, 0);
   setenv("SDL_VIDEO_WAYLAND_WMCLASS", QUARROWIN_DESKTOP_ID, 0);
+  const bool headless = options.headless;
   try {
     app::App application(std::move(options), std::move(settings));
     return application.run();
+  } catch (const app::StartRefused& e) {
+    std::cerr << "quarrowin: " << e.what() << "\n";
+    // A player who started the game from a menu sees no terminal.
+    if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quarrowin", e.what(), nullptr);
+    return e.status;
   } catch (const std::exception& e) {
     std::cerr << "quarrowin: " << e.what() << "\n";
     return 1;
