@@ -126,8 +126,8 @@ DirectoryLock::Outcome DirectoryLock::take(const std::filesystem::path& director
       ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
       std::string holder = n > 0 ? std::string(text, static_cast<std::size_t>(n)) : "";
       while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
-      message = "another Quarrowin is already running with the data directory " +
-                directory.string() + (holder.empty() ? "" : " (process " + holder + ")");
+      message = "Quarrowin is already running with the data directory " + directory.string() +
+                (holder.empty() ? "" : " (process " + holder + ")");
       ::close(fd);
       return Outcome::HeldElsewhere;
     }
