@@ -132,7 +132,7 @@ class Encoder {
     std::size_t height;
     put(marker::kObject);
     // Held by reference only: always numbered, as it may be met again inside.
-    return writeObject(object, true, 1, height);
+    return writeBody(object, true, 1, height);
   }
   const std::string& error() const { return error_; }
   void discard() { out_.discard(); }
@@ -279,28 +279,26 @@ class Encoder {
         return true;
       case 5:
         return writeString(*std::get_if<std::string>(&s), marker::kString);
-      case 6: {
-        const ArrayPtr& a = *std::get_if<ArrayPtr>(&s);
-        if (!a) {
-          put(marker::kNull);
-          return true;
-        }
-        put(marker::kArray);
-        return writeArray(*a, again || a.use_count() > 1, depth, height);
-      }
-      default: {
-        const ObjectPtr& o = *std::get_if<ObjectPtr>(&s);
-        if (!o) {
-          put(marker::kNull);
-          return true;
-        }
-        put(marker::kObject);
-        return writeObject(*o, again || o.use_count() > 1, depth, height);
-      }
+      case 6:
+        return writeContainer(*std::get_if<ArrayPtr>(&s), marker::kArray, again, depth, height);
+      default:
+        return writeContainer(*std::get_if<ObjectPtr>(&s), marker::kObject, again, depth, height);
     }
   }
 
-  bool writeArray(const Array& array, bool shared, std::size_t depth, std::size_t& height) {
+  // A list or a record behind a pointer: null when there is none.
+  template <typename Container>
+  bool writeContainer(const std::shared_ptr<Container>& pointer, std::uint8_t kind, bool again,
+                      std::size_t depth, std::size_t& height) {
+    if (!pointer) {
+      put(marker::kNull);
+      return true;
+    }
+    put(kind);
+    return writeBody(*pointer, again || pointer.use_count() > 1, depth, height);
+  }
+
+  bool writeBody(const Array& array, bool shared, std::size_t depth, std::size_t& height) {
     if (writtenAsReference(&array, shared, height)) return true;
     const std::uint32_t number = objectCount_ - 1;
     if (depth > kMaxNesting) return fail("nested too deeply");
@@ -367,7 +365,7 @@ class Encoder {
     return layout;
   }
 
-  bool writeObject(const Object& object, bool shared, std::size_t depth, std::size_t& height) {
+  bool writeBody(const Object& object, bool shared, std::size_t depth, std::size_t& height) {
     if (writtenAsReference(&object, shared, height)) return true;
     const std::uint32_t number = objectCount_ - 1;
     if (depth > kMaxNesting) return fail("nested too deeply");

@@ -30,12 +30,16 @@ bool sameGraph(const Value& a, const Value& b) {
   // again must meet its partner again.
   std::unordered_map<const void*, const void*> partner, partnerBack;
   std::vector<std::pair<const Value*, const Value*>> pending{{&a, &b}};
-  auto pair = [&](const void* x, const void* y) {
+  enum class Meeting { Different, Again, First };
+  // Two containers of one kind (or two nulls) met at the same place.
+  auto meet = [&](const void* x, const void* y) {
+    if (!x || !y) return x == y ? Meeting::Again : Meeting::Different;
     auto [it, inserted] = partner.emplace(x, y);
     auto [back, backInserted] = partnerBack.emplace(y, x);
-    if (inserted != backInserted) return std::pair{false, false};
-    if (!inserted) return std::pair{it->second == y && back->second == x, false};
-    return std::pair{true, true};
+    if (inserted != backInserted) return Meeting::Different;
+    if (!inserted)
+      return it->second == y && back->second == x ? Meeting::Again : Meeting::Different;
+    return Meeting::First;
   };
   while (!pending.empty()) {
     auto [x, y] = pending.back();
@@ -47,41 +51,31 @@ bool sameGraph(const Value& a, const Value& b) {
       if (std::bit_cast<std::uint64_t>(*d) != std::bit_cast<std::uint64_t>(std::get<double>(sy)))
         return false;
     } else if (auto* o = std::get_if<ObjectPtr>(&sx)) {
-      const ObjectPtr& p = std::get<ObjectPtr>(sy);
-      if (!*o || !p) {
-        if (*o || p) return false;
-        continue;
-      }
-      auto [consistent, first] = pair(o->get(), p.get());
-      if (!consistent) return false;
-      if (!first) continue;
-      const Object& ox = **o;
-      const Object& oy = *p;
-      if (ox.className != oy.className || ox.sealedNames != oy.sealedNames ||
-          ox.dynamic != oy.dynamic || ox.size() != oy.size())
+      const Object* ox = o->get();
+      const Object* oy = std::get<ObjectPtr>(sy).get();
+      Meeting m = meet(ox, oy);
+      if (m == Meeting::Different) return false;
+      if (m == Meeting::Again) continue;
+      if (ox->className != oy->className || ox->sealedNames != oy->sealedNames ||
+          ox->dynamic != oy->dynamic || ox->size() != oy->size())
         return false;
-      for (std::size_t i = 0; i < ox.size(); ++i) {
-        if (ox.members()[i].first != oy.members()[i].first) return false;
-        pending.emplace_back(&ox.members()[i].second, &oy.members()[i].second);
+      for (std::size_t i = 0; i < ox->size(); ++i) {
+        if (ox->members()[i].first != oy->members()[i].first) return false;
+        pending.emplace_back(&ox->members()[i].second, &oy->members()[i].second);
       }
     } else if (auto* l = std::get_if<ArrayPtr>(&sx)) {
-      const ArrayPtr& m = std::get<ArrayPtr>(sy);
-      if (!*l || !m) {
-        if (*l || m) return false;
-        continue;
-      }
-      auto [consistent, first] = pair(l->get(), m.get());
-      if (!consistent) return false;
-      if (!first) continue;
-      const Array& lx = **l;
-      const Array& ly = *m;
-      if (lx.dense.size() != ly.dense.size() || lx.associative.size() != ly.associative.size())
+      const Array* lx = l->get();
+      const Array* ly = std::get<ArrayPtr>(sy).get();
+      Meeting m = meet(lx, ly);
+      if (m == Meeting::Different) return false;
+      if (m == Meeting::Again) continue;
+      if (lx->dense.size() != ly->dense.size() || lx->associative.size() != ly->associative.size())
         return false;
-      for (std::size_t i = 0; i < lx.dense.size(); ++i)
-        pending.emplace_back(&lx.dense[i], &ly.dense[i]);
-      for (std::size_t i = 0; i < lx.associative.size(); ++i) {
-        if (lx.associative[i].first != ly.associative[i].first) return false;
-        pending.emplace_back(&lx.associative[i].second, &ly.associative[i].second);
+      for (std::size_t i = 0; i < lx->dense.size(); ++i)
+        pending.emplace_back(&lx->dense[i], &ly->dense[i]);
+      for (std::size_t i = 0; i < lx->associative.size(); ++i) {
+        if (lx->associative[i].first != ly->associative[i].first) return false;
+        pending.emplace_back(&lx->associative[i].second, &ly->associative[i].second);
       }
     } else if (sx != sy) {
       return false;

@@ -69,6 +69,18 @@ void HostFixture::closeNewGamePanel() {
   if (panel && panel->effectivelyVisible()) tap("newGame_panel/closebtn");
 }
 
+void HostFixture::chooseLevel(int n, const std::filesystem::path& moduleDirectory) {
+  start(moduleDirectory);
+  toTitle();
+  host_->LangEnter = true;
+  ASSERT_TRUE(tap("Titlecontinue34"));
+  closeNewGamePanel();
+  int set = n <= 40 ? 1 : n <= 80 ? 2 : 3;
+  ASSERT_TRUE(tap("b" + std::to_string(set)));
+  ASSERT_TRUE(tap("L" + std::to_string(n)));
+  ASSERT_EQ(host_->screenLabel(), "gamepage");
+}
+
 engine::DisplayObject* HostFixture::find(const std::string& path) const {
   return host_->findPath(path);
 }

@@ -83,6 +83,8 @@ class HostFixture : public ::testing::Test {
   void toTitle();
   // From the second run on, the new-game panel lies over the level select: closes it.
   void closeNewGamePanel();
+  // Starts and chooses level n from its set page, page 1 holding it.
+  void chooseLevel(int n, const std::filesystem::path& moduleDirectory = defaultModules());
   static std::filesystem::path defaultModules();
 
   engine::DisplayObject* find(const std::string& path) const;

@@ -28,18 +28,6 @@ std::filesystem::path modules(const char* folder) {
 
 class LevelPageTest : public HostFixture {
  protected:
-  // Chooses level n from its set page, page 1 holding it.
-  void chooseLevel(int n, const std::filesystem::path& moduleDirectory = defaultModules()) {
-    start(moduleDirectory);
-    toTitle();
-    host_->LangEnter = true;
-    ASSERT_TRUE(tap("Titlecontinue34"));
-    closeNewGamePanel();
-    int set = n <= 40 ? 1 : n <= 80 ? 2 : 3;
-    ASSERT_TRUE(tap("b" + std::to_string(set)));
-    ASSERT_TRUE(tap("L" + std::to_string(n)));
-    ASSERT_EQ(host_->screenLabel(), "gamepage");
-  }
   bool shown(const std::string& path) const {
     auto* object = find(path);
     return object && object->visible;

@@ -10,13 +10,7 @@ class ProgressSave : public HostFixture {
  protected:
   // Level 41 (the stub module) running, its record handed over.
   void SetUp() override {
-    start();
-    toTitle();
-    host_->LangEnter = true;
-    ASSERT_TRUE(tap("Titlecontinue34"));
-    closeNewGamePanel();
-    ASSERT_TRUE(tap("b2"));
-    ASSERT_TRUE(tap("L41"));
+    chooseLevel(41);
     for (int t = 0; t < 2000 && host_->loadedLevelNumber() == 0; t += 42) engine_->advanceBy(42);
     ASSERT_EQ(host_->loadedLevelNumber(), 41);
     ASSERT_EQ(host_->levelController()->sharedobj.data, host_->Game[41]);

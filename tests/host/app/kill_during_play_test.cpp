@@ -14,13 +14,14 @@
 //    inventory), and plays steps k + 1 ... with every expectation met.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "amf3/json.h"
 #include "host/save/save_file.h"
 #include "tests/host/app/game_process.h"
-#include "tests/host/save/temp_dir.h"
 
 namespace app::test {
 namespace {

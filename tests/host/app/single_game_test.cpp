@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 #include "host/save/save_file.h"
 #include "tests/host/app/game_process.h"
-#include "tests/host/save/temp_dir.h"
 
 namespace app::test {
 namespace {
