@@ -27,7 +27,8 @@ struct DecodeResult {
 };
 
 // Decodes exactly one AMF 3 value that fills the whole input. Never throws:
-// malformed, hostile or unsupported input yields an error.
+// malformed, hostile or unsupported input yields an error. Whatever it
+// returns (with the default limits), the encoder writes back.
 DecodeResult decode(std::span<const std::uint8_t> bytes, const DecodeLimits& limits = {});
 DecodeResult decode(std::string_view bytes, const DecodeLimits& limits = {});
 

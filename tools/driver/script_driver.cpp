@@ -159,7 +159,8 @@ bool ScriptDriver::runLine(const std::string& line) {
   };
 
   if (command == "echo") {
-    out_ << restAfter(line, 1) << "\n";
+    // At once: whoever watches the run sees how far it got, even if it is killed.
+    out_ << restAfter(line, 1) << std::endl;
     return true;
   }
   if (command == "tap" || command == "press" || command == "release") {

@@ -25,8 +25,8 @@ using host::test::slurp;
 
 class GameProcess {
  public:
-  // Starts the game on dataDir with the script; its stdout is line buffered
-  // into a pipe (readLine), its stderr goes to stderrFile.
+  // Starts the game on dataDir with the script; its stdout goes into a pipe
+  // (readLine; the script's echo lines arrive at once), its stderr to stderrFile.
   GameProcess(const std::filesystem::path& dataDir, const std::filesystem::path& script,
               const std::filesystem::path& stderrFile) {
     int out[2];
@@ -36,13 +36,13 @@ class GameProcess {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    std::vector<std::string> args = {"stdbuf",     "-oL",          QUARROWIN_BINARY,
-                                     "--headless", "--data-dir",   dataDir.string(),
-                                     "--script",   script.string()};
+    std::vector<std::string> args = {QUARROWIN_BINARY, "--headless", "--data-dir",
+                                     dataDir.string(), "--script",   script.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (::posix_spawnp(&pid_, "stdbuf", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (::posix_spawn(&pid_, QUARROWIN_BINARY, &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     out_ = out[0];

@@ -299,16 +299,16 @@ class FailedWrite : public ::testing::Test {
 };
 
 TEST_F(FailedWrite, TemporaryFileCannotBeCreated) {
-  // No file can be opened any more, as when the process ran out of them.
-  int status = inChild(dir_.path() / "stderr", [&] {
-    SaveFile file(dir_.path());
-    rlimit limit{3, 3};
-    ::setrlimit(RLIMIT_NOFILE, &limit);
-    return file.write(*fullRecord()) ? 1 : 0;
-  });
-  EXPECT_EQ(status, 0) << "the write reported success";
-  expectOneLine(slurp(dir_.path() / "stderr"));
-  expectOldFileIntact();
+  // A name the file system takes, but not with a temporary file's suffix.
+  const std::string name(240, 'q');
+  spill(dir_.path() / name, oldBytes_);
+  SaveFile file(dir_.path(), name);
+  ASSERT_EQ(file.read().status, ReadStatus::Ok);
+  std::string log = failingWrite(file);
+  expectOneLine(log);
+  EXPECT_NE(log.find("cannot create"), std::string::npos) << log;
+  EXPECT_EQ(slurp(dir_.path() / name), oldBytes_);
+  EXPECT_TRUE(namesWith(dir_.path(), ".tmp").empty());
 }
 
 TEST_F(FailedWrite, DiskFillsUpInTheMiddleOfTheWrite) {
@@ -363,28 +363,21 @@ TEST_F(FailedWrite, ReadOnlyDirectory) {
 }
 
 TEST_F(FailedWrite, UnreadableFileThatCannotBeKeptAsideIsNotReplaced) {
-  spill(dir_.path() / "Quarrowin.conf", "damaged");
-  int status = inChild(dir_.path() / "stderr", [&] {
-    SaveFile file(dir_.path());
-    if (file.read().status != ReadStatus::Unreadable) return 1;
-    // No file can be opened: no copy, so no replacement.
-    rlimit old{};
-    ::getrlimit(RLIMIT_NOFILE, &old);
-    rlimit none{3, old.rlim_max};
-    ::setrlimit(RLIMIT_NOFILE, &none);
-    bool written = file.write(*fullRecord());
-    ::setrlimit(RLIMIT_NOFILE, &old);
-    if (written) return 2;
-    if (slurp(dir_.path() / "Quarrowin.conf") != "damaged") return 3;
-    // Once the copy can be made, the next save goes through.
-    if (!file.write(*old_)) return 4;
-    return slurp(file.keptAside()) == "damaged" ? 0 : 5;
-  });
-  EXPECT_EQ(status, 0);
-  std::string log = slurp(dir_.path() / "stderr");
+  // Short enough for a temporary file beside it, too long for a kept copy's name.
+  const std::string name(233, 'q');
+  const auto save = dir_.path() / name;
+  spill(save, "damaged");
+  SaveFile file(dir_.path(), name);
+  ASSERT_EQ(file.read().status, ReadStatus::Unreadable);
+  std::string log = failingWrite(file);
+  expectOneLine(log);
   EXPECT_NE(log.find("cannot keep the unreadable file"), std::string::npos) << log;
-  oldBytes_ = slurp(dir_.path() / "Quarrowin.conf");
-  expectOldFileIntact();
+  EXPECT_EQ(slurp(save), "damaged");
+  EXPECT_TRUE(namesWith(dir_.path(), ".tmp").empty());
+  // Once nothing is left to keep (the player moved it away), saves go through.
+  std::filesystem::rename(save, dir_.path() / "moved");
+  EXPECT_TRUE(file.write(*old_));
+  EXPECT_EQ(SaveFile(dir_.path(), name).read().record->value("tcoin").asInt(), 40);
 }
 
 }  // namespace
