@@ -47,7 +47,7 @@ class GraphBuilder {
   // A key: now and then empty, which the encoder must refuse.
   std::string key() {
     std::string k = text();
-    if (k.empty() && byte() % 8 != 0) k = "k";
+    if (k.empty() && byte() % 8 != 0) k.push_back('k');
     return k;
   }
 

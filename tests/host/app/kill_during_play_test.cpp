@@ -42,13 +42,13 @@ const std::vector<std::vector<std::string>> kSteps = {
     {"tap zoom1", "wait 100"},
     {"tap matchbox", "wait 800"},
     {"tap zoom8", "wait 100"},
-    {"tap downbtn", "wait 100"},
-    {"tap zoom1", "wait 100"},
+    {"tap downbtn", "wait 100"},  // back to the desk it was opened from
     {"tap zoom9", "wait 100"},
     // The dials are not kept; the lock's opening is.
     {"tap lock1/n1", "wait 50", "tap lock1/n2", "wait 50", "tap lock1/n2", "wait 50",
      "tap lock1/n4", "wait 50", "tap lock1/n4", "wait 50", "tap lock1/n4", "wait 1500"},
     {"tap lock1/mc", "wait 800"},
+    {"tap downbtn", "wait 100"},
     {"tap downbtn", "wait 100"},
     {"tap zoom14", "wait 100"},
     {"tap shoe", "wait 800"},
