@@ -193,6 +193,10 @@ TEST(SaveFile, PipeOrDeviceInThePlaceOfTheSaveIsRefusedAtOnce) {
     const auto save = dir.path() / "Quarrowin.conf";
     make(save);
     int status = inChild(dir.path() / "stderr", [&] {
+      // Should /dev/zero ever be copied again, it fills no disk.
+      ::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit{SaveFile::kMaxFileSize * 2, SaveFile::kMaxFileSize * 2};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
       SaveFile file(dir.path());
       if (file.read().status != ReadStatus::Unreadable) return 1;
       if (!file.write(*coins(3))) return 2;
