@@ -185,12 +185,14 @@ class Encoder {
   }
   // Also gives the text's number in the table (kAbsent for the empty text).
   bool writeString(std::string_view s, int marker, std::uint32_t& number) {
+    return writeString(s, marker, number, s.empty() ? 0 : detail::hashText(s));
+  }
+  bool writeString(std::string_view s, int marker, std::uint32_t& number, std::uint64_t hash) {
     number = detail::TextIndex::kAbsent;
     if (s.empty()) {
       putU29(1, marker);
       return true;
     }
-    std::uint64_t hash = detail::hashText(s);
     std::uint32_t found = strings_.find(s, hash);
     if (found != detail::TextIndex::kAbsent) {
       number = found;
@@ -344,13 +346,20 @@ class Encoder {
     static const Value kMissing;  // a sealed member the record lacks reads as undefined
     memberIndex_.clear();
     memberIndex_.reserve(members.size());
+    memberHashes_.resize(members.size());
     for (std::size_t i = 0; i < members.size(); ++i)
-      memberIndex_.findOrInsert(members[i].first, static_cast<std::uint32_t>(i));
+      memberHashes_[i] = detail::hashText(members[i].first);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (i + kAhead < members.size()) memberIndex_.prefetch(memberHashes_[i + kAhead]);
+      if (memberIndex_.find(members[i].first, memberHashes_[i]) == detail::TextIndex::kAbsent)
+        memberIndex_.insert(members[i].first, memberHashes_[i], static_cast<std::uint32_t>(i));
+    }
     layout.isSealed.assign(members.size(), false);
     std::size_t sealedMembers = 0;
     layout.sealedValues.reserve(names.size());
-    for (const auto& name : names) {
-      std::uint32_t at = memberIndex_.find(name);
+    for (std::size_t j = 0; j < names.size(); ++j) {
+      if (j + kAhead < names.size()) memberIndex_.prefetch(nameHashes_[j + kAhead]);
+      std::uint32_t at = memberIndex_.find(names[j], nameHashes_[j]);
       if (at == detail::TextIndex::kAbsent) {
         layout.sealedValues.push_back(&kMissing);
         continue;
@@ -374,7 +383,10 @@ class Encoder {
     if (names.size() > (0x1FFFFFFFu >> 4)) return fail("too many sealed members for AMF 3");
     std::size_t childMax = 0, h = 0;
 
-    // Made before any nested record reuses the index.
+    // Each sealed name hashed once, for the layout and the traits; both are
+    // done before a nested record reuses these tables.
+    nameHashes_.resize(names.size());
+    for (std::size_t j = 0; j < names.size(); ++j) nameHashes_[j] = detail::hashText(names[j]);
     const Layout layout = layoutOf(object);
     // Members beyond the sealed ones are kept, so the object is written dynamic.
     const bool dynamic = object.dynamic || layout.hasDynamic;
@@ -442,15 +454,19 @@ class Encoder {
         static_cast<std::uint32_t>(object.sealedNames.size() << 4) | 0x3 | (dynamic ? 0x8u : 0u);
     putU29(header);
     if (!writeString(object.className)) return false;
-    for (const auto& name : object.sealedNames)
-      if (!writeString(name)) return false;
+    const auto& names = object.sealedNames;
+    for (std::size_t j = 0; j < names.size(); ++j) {
+      if (j + kAhead < names.size()) strings_.prefetch(nameHashes_[j + kAhead]);
+      std::uint32_t ignored;
+      if (!writeString(names[j], -1, ignored, nameHashes_[j])) return false;
+    }
     return true;
   }
 
-  static std::uint64_t traitsHash(const Object& object, bool dynamic) {
+  std::uint64_t traitsHash(const Object& object, bool dynamic) const {
     std::uint64_t h = detail::hashText(object.className) ^ (dynamic ? 0x5bd1e995u : 0u);
-    for (const auto& name : object.sealedNames)
-      h = (h ^ detail::hashText(name)) * 0x100000001B3ull + name.size();
+    for (std::size_t j = 0; j < object.sealedNames.size(); ++j)
+      h = (h ^ nameHashes_[j]) * 0x100000001B3ull + object.sealedNames[j].size();
     return h ^ object.sealedNames.size();
   }
   static bool sameTraits(const Object& a, bool aDynamic, const Object& b, bool bDynamic) {
@@ -498,6 +514,11 @@ class Encoder {
   std::vector<Traits> traits_;
   std::vector<std::uint32_t> traitsBuckets_;
   std::uint32_t traitsCount_ = 0;
+  // For a record with sealed names: each name's hash, and where not in place,
+  // each member key's; how far ahead look-ups ask for memory.
+  std::vector<std::uint64_t> nameHashes_;
+  std::vector<std::uint64_t> memberHashes_;
+  static constexpr std::size_t kAhead = 16;
   detail::TextIndex memberIndex_;
 };
 

@@ -82,6 +82,11 @@ class TextIndex {
       if (slot.hash == hash && slot.text == text) return slot.number;
     }
   }
+  // Asks for the slot that hash leads to ahead of a look-up, so that a run of
+  // look-ups in a large index waits for memory once rather than each time.
+  void prefetch(std::uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & mask()]);
+  }
   // Stores number under text, which must not be stored yet.
   void insert(std::string_view text, std::uint64_t hash, std::uint32_t number) {
     if ((used_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
