@@ -113,6 +113,7 @@ class Game {
   }
   const std::vector<engine::Rect>& draw() { return presenter_.update(engine()); }
   engine::DisplayObject* find(const std::string& path) { return engine().stage().findPath(path); }
+  int level() { return app_.loadedLevelNumber(); }
 
  private:
   static std::filesystem::path makeDirectory() {
@@ -244,7 +245,7 @@ void BM_ClockFrame(benchmark::State& state, const Scene& scene) {
 struct Change {
   const char* name;
   int level;
-  const char* room;     // road to the room, from main1
+  const char* room;     // road to the room (or close-up), from main1
   const char* closeUp;  // what to tap there
   bool firstBackdrop;
 };
@@ -267,12 +268,13 @@ void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
     state.SkipWithError(game->error().c_str());
     return;
   }
+  // Back from the close-up leads to the room it was opened from.
+  if (!game->play(std::string(change.room))) {
+    state.SkipWithError(game->error().c_str());
+    return;
+  }
   Ratio ratio(state, blit);
   for (auto _ : state) {
-    if (!game->play(std::string(change.room))) {
-      state.SkipWithError(game->error().c_str());
-      return;
-    }
     game->frame();
     game->draw();
     if (!game->play(std::string("tap ") + change.closeUp + "\nexpect scene " + change.closeUp +
@@ -292,6 +294,39 @@ void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
     }
     game->frame();
     game->draw();
+  }
+}
+
+// The first frame of a level's start screen, once its module has loaded:
+// the level select drawn before it, nothing of the level cached.
+void BM_StartScreenFrame(benchmark::State& state, int level) {
+  double blit = Blit().median();
+  Ratio ratio(state, blit);
+  std::string set = level == 1 ? "b1" : level == 41 ? "b2" : "b3";
+  for (auto _ : state) {
+    auto game = std::make_unique<Game>();
+    if (!game->play(std::string(kToSets) + "tap " + set + "\n")) {
+      state.SkipWithError(game->error().c_str());
+      return;
+    }
+    game->frame();
+    game->draw();
+    if (!game->play("tap L" + std::to_string(level) + "\n")) {
+      state.SkipWithError(game->error().c_str());
+      return;
+    }
+    bool shown = false;
+    for (int i = 0; i < 240 && !shown; ++i) {
+      game->frame();
+      shown = game->level() == level;
+      double start = cpuNow();
+      const auto& drawn = game->draw();
+      if (shown) ratio.add(seconds(start), area(drawn));
+    }
+    if (!shown) {
+      state.SkipWithError("the level did not start");
+      return;
+    }
   }
 }
 
@@ -391,6 +426,12 @@ int registerAll() {
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
         ->Iterations(20);
+  for (int level : {1, 41, 81})
+    benchmark::RegisterBenchmark(("BM_StartScreenFrame/level" + std::to_string(level)).c_str(),
+                                 BM_StartScreenFrame, level)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->Iterations(5);
   for (const Flight& flight : kFlights)
     benchmark::RegisterBenchmark((std::string("BM_FlightFrames/") + flight.name).c_str(),
                                  BM_FlightFrames, flight)

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "engine/draw_probe.h"
+#include "platform/gradient_pixels.h"
 
 namespace platform {
 namespace {
@@ -131,8 +132,10 @@ PangoAttrList* wordsKeptWhole(const std::string& utf8) {
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
-// Gradient fills of fewer device pixels are drawn straight away.
+// Gradient fills of fewer device pixels are not kept, and of fewer still
+// are left to Cairo: making their pixels costs more than Cairo's fill.
 constexpr double kCachedGradientPixels = 64 * 64;
+constexpr double kFastGradientPixels = 16 * 16;
 
 }  // namespace
 
@@ -382,10 +385,28 @@ bool CairoCanvas::gradientFromCache(const engine::Paint& paint) {
       engine::pixelsAround({*std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4),
                             *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4),
                             *std::max_element(ys, ys + 4) - *std::min_element(ys, ys + 4)});
-  // Small gradients cost less than keeping them.
-  if (box.w * box.h < kCachedGradientPixels || box.w > 1 << 14 || box.h > 1 << 14) return false;
+  if (box.w * box.h < kFastGradientPixels || box.w > 1 << 14 || box.h > 1 << 14) return false;
   cairo_matrix_t ctm;
   cairo_get_matrix(cr_, &ctm);
+  // Small gradients cost less than keeping them: their pixels are made for
+  // this fill alone.
+  if (box.w * box.h < kCachedGradientPixels) {
+    std::optional<GradientPixels> fast = GradientPixels::make(paint, alpha_, ctm);
+    if (!fast) return false;
+    cairo_surface_t* pixels =
+        uninitialisedSurface(static_cast<int>(box.w), static_cast<int>(box.h));
+    if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(pixels);
+      return false;
+    }
+    fast->draw(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(pixels)),
+               cairo_image_surface_get_stride(pixels), static_cast<int>(box.x),
+               static_cast<int>(box.y), static_cast<int>(box.w), static_cast<int>(box.h));
+    cairo_surface_mark_dirty(pixels);
+    useGradientPixels(pixels, static_cast<int>(box.x), static_cast<int>(box.y), ctm);
+    cairo_surface_destroy(pixels);  // the source keeps it until the fill
+    return true;
+  }
   engine::Fingerprint key;
   key.add(static_cast<std::uint64_t>(paint.kind));
   for (double v : {paint.x0, paint.y0, paint.r0, paint.x1, paint.y1, paint.r1, alpha_, ctm.xx,
@@ -398,25 +419,42 @@ bool CairoCanvas::gradientFromCache(const engine::Paint& paint) {
   const PictureCache::Picture* picture = gradients_->find(key.value());
   if (!picture) {
     // The gradient's own pixels over the box, as a fill would compute them.
-    cairo_surface_t* pixels = cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(box.w), static_cast<int>(box.h));
-    cairo_t* cr = cairo_create(pixels);
-    cairo_translate(cr, -box.x, -box.y);
-    cairo_transform(cr, &ctm);
-    setSource(cr, paint);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(pixels);
-    picture =
-        gradients_->insert(key.value(), pixels, static_cast<int>(box.x), static_cast<int>(box.y));
+    int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
+    int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
+    std::optional<GradientPixels> fast = GradientPixels::make(paint, alpha_, ctm);
+    cairo_surface_t* pixels =
+        fast ? uninitialisedSurface(w, h) : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(pixels);
+      return false;
+    }
+    if (fast) {
+      fast->draw(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(pixels)),
+                 cairo_image_surface_get_stride(pixels), x, y, w, h);
+      cairo_surface_mark_dirty(pixels);
+    } else {
+      cairo_t* cr = cairo_create(pixels);
+      cairo_translate(cr, -box.x, -box.y);
+      cairo_transform(cr, &ctm);
+      setSource(cr, paint);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_paint(cr);
+      cairo_destroy(cr);
+      cairo_surface_flush(pixels);
+    }
+    picture = gradients_->insert(key.value(), pixels, x, y);
     if (!picture) return false;
   }
+  useGradientPixels(picture->surface, picture->dx, picture->dy, ctm);
+  return true;
+}
+
+void CairoCanvas::useGradientPixels(cairo_surface_t* pixels, int x, int y,
+                                    const cairo_matrix_t& ctm) {
   cairo_identity_matrix(cr_);
-  cairo_set_source_surface(cr_, picture->surface, picture->dx, picture->dy);
+  cairo_set_source_surface(cr_, pixels, x, y);
   cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
   cairo_set_matrix(cr_, &ctm);
-  return true;
 }
 
 void CairoCanvas::fill(const engine::Paint& paint, bool preserve) {

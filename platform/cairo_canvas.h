@@ -85,7 +85,9 @@ class CairoCanvas : public engine::Canvas {
   // drawing only part of a picture again.
   void limitClear(std::vector<engine::Rect> deviceRects) { clearLimit_ = std::move(deviceRects); }
   // Keeps the pixels of large gradient fills here and fills from them when
-  // the same gradient lies on the same pixels again (null: never).
+  // the same gradient lies on the same pixels again, and makes the pixels of
+  // gradient fills by GradientPixels, within a level of Cairo's (null: Cairo
+  // fills every gradient itself).
   void keepGradients(PictureCache* cache) { gradients_ = cache; }
 
   void save() override;
@@ -117,9 +119,10 @@ class CairoCanvas : public engine::Canvas {
  private:
   void setSource(cairo_t* cr, const engine::Paint& paint) const;
 
-  // Sets the cached pixels of a large gradient as the source; false when the
-  // paint is no such gradient.
+  // Sets pixels of the gradient made here (kept when large) as the source;
+  // false when Cairo fills this paint itself.
   bool gradientFromCache(const engine::Paint& paint);
+  void useGradientPixels(cairo_surface_t* pixels, int x, int y, const cairo_matrix_t& ctm);
 
   cairo_t* cr_;
   double alpha_ = 1;

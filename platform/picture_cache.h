@@ -55,4 +55,9 @@ class PictureCache {
   Order order_;  // most recently used first
 };
 
+// An ARGB32 image surface whose pixels are left as they come: for pictures
+// whose every pixel is about to be written. An error surface when it cannot
+// be made.
+cairo_surface_t* uninitialisedSurface(int width, int height);
+
 }  // namespace platform
