@@ -146,56 +146,8 @@ std::uint32_t pack(float a, float r, float g, float b) {
   return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
-// Pixels whose channels go in a straight line from `from` (at pixel 0) to
-// `to` (at pixel n), rounded as pixman rounds (half up).
-void straightRun(std::uint32_t* out, int n, const GradientPixels::Channels& from,
-                 const GradientPixels::Channels& to) {
-  // 16.16 fixed point, channels in the order of the bytes in memory: b g r a.
-  int i = 0;
-#if defined(__SSE2__)
-  const __m128 f = _mm_setr_ps(from.b, from.g, from.r, from.a);
-  const __m128 t = _mm_setr_ps(to.b, to.g, to.r, to.a);
-  __m128i v = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(f, _mm_set1_ps(0.5f)), _mm_set1_ps(65536.0f)));
-  const __m128i d =
-      _mm_cvtps_epi32(_mm_mul_ps(_mm_sub_ps(t, f), _mm_set1_ps(65536.0f / static_cast<float>(n))));
-  const __m128i d2 = _mm_add_epi32(d, d), d3 = _mm_add_epi32(d2, d), d4 = _mm_add_epi32(d2, d2);
-  for (; i + 4 <= n; i += 4) {
-    __m128i p0 = _mm_srai_epi32(v, 16);
-    __m128i p1 = _mm_srai_epi32(_mm_add_epi32(v, d), 16);
-    __m128i p2 = _mm_srai_epi32(_mm_add_epi32(v, d2), 16);
-    __m128i p3 = _mm_srai_epi32(_mm_add_epi32(v, d3), 16);
-    __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-    v = _mm_add_epi32(v, d4);
-  }
-  for (; i < n; ++i) {
-    __m128i p = _mm_srai_epi32(v, 16);
-    p = _mm_packus_epi16(_mm_packs_epi32(p, p), p);
-    out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(p));
-    v = _mm_add_epi32(v, d);
-  }
-#else
-  const float f[4] = {from.b, from.g, from.r, from.a}, t[4] = {to.b, to.g, to.r, to.a};
-  const float per = 65536.0f / static_cast<float>(n);
-  std::int32_t at[4], by[4];
-  for (int c = 0; c < 4; ++c) {
-    at[c] = static_cast<std::int32_t>((f[c] + 0.5f) * 65536.0f);
-    by[c] = static_cast<std::int32_t>(std::nearbyint((t[c] - f[c]) * per));
-  }
-  for (; i < n; ++i) {
-    std::uint32_t p = 0;
-    for (int c = 0; c < 4; ++c) {
-      std::int32_t v = std::clamp(at[c] >> 16, 0, 255);
-      p |= static_cast<std::uint32_t>(v) << (8 * c);
-      at[c] += by[c];
-    }
-    out[i] = p;
-  }
-#endif
-}
-
 // Pixels whose channels follow the parabola through `from` (at pixel 0),
-// `middle` (at n / 2) and `to` (at n).
+// `middle` (at n / 2) and `to` (at n), rounded as pixman rounds (half up).
 void curvedRun(std::uint32_t* out, int n, const GradientPixels::Channels& from,
                const GradientPixels::Channels& middle, const GradientPixels::Channels& to) {
   const float w = static_cast<float>(n);
@@ -255,6 +207,15 @@ void curvedRun(std::uint32_t* out, int n, const GradientPixels::Channels& from,
     out[i] = p;
   }
 #endif
+}
+
+// Pixels whose channels go in a straight line from `from` (at pixel 0) to
+// `to` (at pixel n): the parabola through the middle.
+void straightRun(std::uint32_t* out, int n, const GradientPixels::Channels& from,
+                 const GradientPixels::Channels& to) {
+  GradientPixels::Channels middle{(from.a + to.a) / 2, (from.r + to.r) / 2, (from.g + to.g) / 2,
+                                  (from.b + to.b) / 2};
+  curvedRun(out, n, from, middle, to);
 }
 
 // How far the colour may stray from the straight line between two exact ones.

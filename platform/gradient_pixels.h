@@ -14,12 +14,13 @@ namespace platform {
 // as Cairo fills them (through pixman), within a level per channel and at a
 // fraction of the cost. pixman works out each pixel's place on the gradient
 // and its colour between the two stops around it. Here a row is cut where it
-// passes a stop, and between the cuts it is drawn in pieces whose colour is
-// the straight line between the exact colours at their ends: a piece is as
-// long as the colour's curve (from the alpha changing, or from the circles
-// of a radial gradient) keeps within a fifth of a level of that line. A row
-// of a vertical gradient is one colour; the rows of a horizontal one are the
-// same.
+// passes a stop, and between the cuts it is drawn in pieces whose colour
+// follows the line (or, where the alpha changes or the circles of a radial
+// gradient bend it, the parabola) through exact colours at their ends and
+// middle; a radial piece is as long as its colour keeps within a fifth of a
+// level of that parabola, and pixels right by the centre are worked out one
+// by one. A row of a vertical gradient is one colour; the rows of a
+// horizontal one are the same.
 class GradientPixels {
  public:
   struct Channels {
