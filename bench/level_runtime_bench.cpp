@@ -78,7 +78,7 @@ struct Level {
     engine.stage().addChild(root);
     root->getAccess(&host, {}, "english");
     gm = root->controller();
-    gm->continuefun();
+    gm->screens().continuefun();
     engine.advanceBy(5);
   }
   ~Level() { root->removeFromParent(); }
@@ -100,7 +100,7 @@ BENCHMARK(BM_LevelEngineTick);
 void BM_DragPointerMove(benchmark::State& state) {
   engine::Engine engine;
   Level level(engine);
-  engine::Point from = level.gm->slot(1)->stageBounds().center();
+  engine::Point from = level.gm->inventory().slot(1)->stageBounds().center();
   engine.pointerDown(from);
   double x = 100;
   for (auto _ : state) {
@@ -114,7 +114,7 @@ BENCHMARK(BM_DragPointerMove);
 void BM_ReleaseOverSixtyRules(benchmark::State& state) {
   engine::Engine engine;
   Level level(engine);
-  engine::Point from = level.gm->slot(1)->stageBounds().center();
+  engine::Point from = level.gm->inventory().slot(1)->stageBounds().center();
   for (auto _ : state) {
     state.PauseTiming();
     engine.pointerDown(from);

@@ -24,8 +24,9 @@ namespace host {
 HostShell::HostShell(HostEnvironment environment)
     : engine::Clip(kFrameCount), env_(std::move(environment)) {
   setName("host");
-  storage_ =
-      env_.saveStorage ? env_.saveStorage : std::make_shared<FileSaveStorage>(env_.dataDirectory);
+  saveFile_ = std::make_unique<HostShellSave>(
+      *this,
+      env_.saveStorage ? env_.saveStorage : std::make_shared<FileSaveStorage>(env_.dataDirectory));
   if (!env_.wallClockMs) env_.wallClockMs = [] { return 0.0; };
   if (!env_.random) env_.random = [] { return 0.0; };
   if (!env_.exitApplication) env_.exitApplication = [] {};

@@ -11,6 +11,7 @@
 #include "engine/language.h"
 #include "engine/shapes.h"
 #include "host/host_environment.h"
+#include "host/host_shell_save.h"
 #include "host/panels/overlay_stack.h"
 #include "level_runtime/level_contract.h"
 
@@ -121,7 +122,7 @@ class HostShell : public engine::Clip,
 
   // ---- Level contract -------------------------------------------------------
   void responseFun() override;
-  void storeData1(contract::Record record) override;
+  void storeData1(contract::Record record) override { saveFile_->store(std::move(record)); }
   void storeData1() { storeData1(nullptr); }
   void MainMenu() override;
   void main_langfun() override;
@@ -137,12 +138,12 @@ class HostShell : public engine::Clip,
   // The sixteen start-up steps; run by the first frame.
   void startUp();
   // Applies a valid ShellSaveRecord (sharedobj3) to the fields.
-  void retriveDatas1();
+  void retriveDatas1() { saveFile_->apply(); }
   // While a level runs, its progress reaches the save file within a second of
   // a change (started when a level is loaded; ends with the level).
-  void watchLevelProgress();
+  void watchLevelProgress() { saveFile_->watchLevelProgress(); }
   // Returns once every save asked for is on the disk.
-  void flushSaves();
+  void flushSaves() { saveFile_->flush(); }
 
   // ---- Screen flow ----------------------------------------------------------
   void showScreen(const std::string& label);
@@ -226,15 +227,12 @@ class HostShell : public engine::Clip,
  private:
   void buildTimeline();
   void watchIdle();
-  void setDefaults();
-  void readSaveFile();
-  void checkLevelProgress();
-  void noteSlotWritten();
-  bool encodeSlotProgress(std::string& into) const;
+  void setDefaults() { saveFile_->setDefaults(); }
+  void readSaveFile() { saveFile_->read(); }
   void a_startFun();
 
   HostEnvironment env_;
-  std::shared_ptr<SaveStorage> storage_;
+  std::unique_ptr<HostShellSave> saveFile_;
   OverlayStack overlays_{*this};
   std::unique_ptr<CostPanels> costPanels_;
   std::unique_ptr<CoinsPanel> coinsPanel_;
@@ -246,11 +244,6 @@ class HostShell : public engine::Clip,
   std::weak_ptr<engine::TextField> coinText_;
   std::int64_t lastIdleInput_ = -1;
   bool started_ = false;
-  // The running level's slot as last written (without its play clock), and
-  // the watch that compares it once a second.
-  std::string writtenProgress_;
-  std::string progressScratch_;
-  std::uint64_t progressWatch_ = 0;
 };
 
 }  // namespace host

@@ -1,3 +1,5 @@
+#include "host/host_shell_save.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -37,105 +39,110 @@ bool alwaysBool(const amf3::Object& record, const char* key) {
 
 }  // namespace
 
-void HostShell::setDefaults() {
-  totalCoins = 0;
-  isWalkthroughEnabled_level_id.fill(false);
-  str3.clear();
-  effectsoundoff = true;
-  GtaotalRtime = GtotalReduce;
-  GofferTimeFinish = true;
-  GsaveTime = 0;
-  isGiftBoxAvaiable = true;
-  newGift = false;
-  gameNameAir = setting("gameNameAir");
-  outnow_airId = setting("outnow_airId");
-  timeString = "0";
-  newgame_num = 0;
-  newgame_var = false;
-  newgame_opened = false;
-  encoded1.reset();
-  encoded2.reset();
-  isFacebookAvaiable = true;
-  dontshow_hintvar = false;
-  dontshow_skipvar = false;
-  dontshow_videovar = false;
-  LangEnter = false;
-  selectedState = 0;
-  Airid = setting("app_id");
+void HostShellSave::setDefaults() {
+  HostShell& h = host_;
+  h.totalCoins = 0;
+  h.isWalkthroughEnabled_level_id.fill(false);
+  h.str3.clear();
+  h.effectsoundoff = true;
+  h.GtaotalRtime = h.GtotalReduce;
+  h.GofferTimeFinish = true;
+  h.GsaveTime = 0;
+  h.isGiftBoxAvaiable = true;
+  h.newGift = false;
+  h.gameNameAir = h.setting("gameNameAir");
+  h.outnow_airId = h.setting("outnow_airId");
+  h.timeString = "0";
+  h.newgame_num = 0;
+  h.newgame_var = false;
+  h.newgame_opened = false;
+  h.encoded1.reset();
+  h.encoded2.reset();
+  h.isFacebookAvaiable = true;
+  h.dontshow_hintvar = false;
+  h.dontshow_skipvar = false;
+  h.dontshow_videovar = false;
+  h.LangEnter = false;
+  h.selectedState = 0;
+  h.Airid = h.setting("app_id");
 }
 
-void HostShell::readSaveFile() {
-  sharedobj.data = amf3::makeObject();
-  sharedobj3 = amf3::makeObject();
+void HostShellSave::read() {
+  HostShell& h = host_;
+  h.sharedobj.data = amf3::makeObject();
+  h.sharedobj3 = amf3::makeObject();
   ReadResult result = storage_->read();
   if (result.status != ReadStatus::Ok || !result.record) return;  // defaults stand
-  sharedobj3 = result.record;
-  if (sharedobj3->has("tcoin")) {
-    retriveDatas1();
+  h.sharedobj3 = result.record;
+  if (h.sharedobj3->has("tcoin")) {
+    apply();
   } else {
     // Not valid in this run: written back with the balance, applied next time.
-    storeData1();
+    store(nullptr);
   }
 }
 
-void HostShell::retriveDatas1() {
-  const amf3::Object& r = *sharedobj3;
-  LangEnter = alwaysBool(r, "LangEnter");
-  readLanguage(r, "languge", languge);
-  readText(r, "str3", str3);
-  readBool(r, "effectsoundoff", effectsoundoff);
-  readBool(r, "isGiftBoxAvaiable", isGiftBoxAvaiable);
-  readBool(r, "GofferTimeFinish", GofferTimeFinish);
-  readNumber(r, "GsaveTime", GsaveTime);
-  readNumber(r, "GtaotalRtime", GtaotalRtime);
-  readBool(r, "newGift", newGift);
-  readBool(r, "isFacebookAvaiable", isFacebookAvaiable);
-  dontshow_hintvar = alwaysBool(r, "dontshow_hintvar");
-  dontshow_skipvar = alwaysBool(r, "dontshow_skipvar");
-  dontshow_videovar = alwaysBool(r, "dontshow_videovar");
-  readText(r, "timeString", timeString);
-  readText(r, "gameNameAir", gameNameAir);
-  readText(r, "outnow_airId", outnow_airId);
+void HostShellSave::apply() {
+  HostShell& h = host_;
+  const amf3::Object& r = *h.sharedobj3;
+  h.LangEnter = alwaysBool(r, "LangEnter");
+  readLanguage(r, "languge", h.languge);
+  readText(r, "str3", h.str3);
+  readBool(r, "effectsoundoff", h.effectsoundoff);
+  readBool(r, "isGiftBoxAvaiable", h.isGiftBoxAvaiable);
+  readBool(r, "GofferTimeFinish", h.GofferTimeFinish);
+  readNumber(r, "GsaveTime", h.GsaveTime);
+  readNumber(r, "GtaotalRtime", h.GtaotalRtime);
+  readBool(r, "newGift", h.newGift);
+  readBool(r, "isFacebookAvaiable", h.isFacebookAvaiable);
+  h.dontshow_hintvar = alwaysBool(r, "dontshow_hintvar");
+  h.dontshow_skipvar = alwaysBool(r, "dontshow_skipvar");
+  h.dontshow_videovar = alwaysBool(r, "dontshow_videovar");
+  readText(r, "timeString", h.timeString);
+  readText(r, "gameNameAir", h.gameNameAir);
+  readText(r, "outnow_airId", h.outnow_airId);
   if (const amf3::Value* v = r.get("newgame_num"); v && v->isNumber())
-    newgame_num = static_cast<int>(std::clamp<std::int64_t>(v->asInt(), INT_MIN, INT_MAX));
-  newgame_opened = alwaysBool(r, "newgame_opened");
-  if (const amf3::Value* v = r.get("encoded1"); v && v->isString()) encoded1 = v->asString();
-  if (const amf3::Value* v = r.get("encoded2"); v && v->isString()) encoded2 = v->asString();
+    h.newgame_num = static_cast<int>(std::clamp<std::int64_t>(v->asInt(), INT_MIN, INT_MAX));
+  h.newgame_opened = alwaysBool(r, "newgame_opened");
+  if (const amf3::Value* v = r.get("encoded1"); v && v->isString()) h.encoded1 = v->asString();
+  if (const amf3::Value* v = r.get("encoded2"); v && v->isString()) h.encoded2 = v->asString();
   // The balance is never negative, whatever the file says.
-  totalCoins = static_cast<int>(std::clamp<std::int64_t>(r.value("tcoin").asInt(0), 0, INT_MAX));
+  h.totalCoins = static_cast<int>(std::clamp<std::int64_t>(r.value("tcoin").asInt(0), 0, INT_MAX));
 
-  if (amf3::ObjectPtr completed = r.value("completed").asObject()) sharedobj.data = completed;
+  if (amf3::ObjectPtr completed = r.value("completed").asObject()) h.sharedobj.data = completed;
 
   for (int n = 1; n <= contract::kLevelCount; ++n) {
-    bool flag = isWalkthroughEnabled_level_id[static_cast<std::size_t>(n)];
+    bool flag = h.isWalkthroughEnabled_level_id[static_cast<std::size_t>(n)];
     readBool(r, walkthroughKey(n).c_str(), flag);
-    isWalkthroughEnabled_level_id[static_cast<std::size_t>(n)] = flag;
+    h.isWalkthroughEnabled_level_id[static_cast<std::size_t>(n)] = flag;
     amf3::ObjectPtr slot = r.value(slotKey(n)).asObject();
-    Game[static_cast<std::size_t>(n)] = slot ? slot : amf3::makeObject();
+    h.Game[static_cast<std::size_t>(n)] = slot ? slot : amf3::makeObject();
   }
-  updateCoins();
+  h.updateCoins();
 }
 
-void HostShell::storeData1(contract::Record record) {
-  if (record && ssst >= 1 && ssst <= contract::kLevelCount) {
-    Game[static_cast<std::size_t>(ssst)] = record;
-    sharedobj3->set(slotKey(ssst), record);
+void HostShellSave::store(contract::Record record) {
+  HostShell& h = host_;
+  if (record && h.ssst >= 1 && h.ssst <= contract::kLevelCount) {
+    h.Game[static_cast<std::size_t>(h.ssst)] = record;
+    h.sharedobj3->set(slotKey(h.ssst), record);
   }
-  sharedobj3->set("tcoin", totalCoins);
+  h.sharedobj3->set("tcoin", h.totalCoins);
   // A failed write is not shown; the record stays in memory for the next save.
-  storage_->write(*sharedobj3);
+  storage_->write(*h.sharedobj3);
   noteSlotWritten();
 }
 
-void HostShell::flushSaves() { storage_->flush(); }
+void HostShellSave::flush() { storage_->flush(); }
 
 // The play clock changes every second by itself; it reaches the file with the
 // next change of progress or the next save point, not on its own (a save a
 // second for as long as a level is played).
-bool HostShell::encodeSlotProgress(std::string& into) const {
+bool HostShellSave::encodeSlotProgress(std::string& into) const {
+  const HostShell& h = host_;
   into.clear();
-  if (ssst < 1 || ssst > contract::kLevelCount) return false;
-  const contract::Record& slot = Game[static_cast<std::size_t>(ssst)];
+  if (h.ssst < 1 || h.ssst > contract::kLevelCount) return false;
+  const contract::Record& slot = h.Game[static_cast<std::size_t>(h.ssst)];
   if (!slot) return false;
   amf3::Object progress = *slot;
   progress.erase("timeCount");
@@ -143,37 +150,39 @@ bool HostShell::encodeSlotProgress(std::string& into) const {
   return amf3::encodeInto(progress, into, error);
 }
 
-void HostShell::noteSlotWritten() {
+void HostShellSave::noteSlotWritten() {
   if (!encodeSlotProgress(writtenProgress_)) writtenProgress_.clear();
 }
 
-void HostShell::watchLevelProgress() {
+void HostShellSave::watchLevelProgress() {
   if (!engine::Engine::exists()) return;
   engine::Timers& timers = engine::Engine::current().timers();
   if (timers.active(progressWatch_)) return;
-  progressWatch_ = timers.setInterval(1000, [weak = weak_from_this()] {
-    if (auto self = weak.lock()) static_cast<HostShell*>(self.get())->checkLevelProgress();
+  // The host owns this part: while the host lives, so does it.
+  progressWatch_ = timers.setInterval(1000, [this, weak = host_.weak_from_this()] {
+    if (weak.lock()) checkLevelProgress();
   });
 }
 
 // Once a second while a level runs: a slot whose progress differs from what
 // was written last is saved, the whole file through the same atomic write,
 // on the save file's own thread so that the frame does not wait for the disk.
-void HostShell::checkLevelProgress() {
-  auto* controller = levelController();
+void HostShellSave::checkLevelProgress() {
+  HostShell& h = host_;
+  auto* controller = h.levelController();
   if (!controller) {  // the level has gone: so does the watch
     engine::Engine::current().timers().clear(progressWatch_);
     return;
   }
   // Until the level hands its record over, the slot holds no progress of this run.
-  if (ssst < 1 || ssst > contract::kLevelCount ||
-      controller->sharedobj.data != Game[static_cast<std::size_t>(ssst)])
+  if (h.ssst < 1 || h.ssst > contract::kLevelCount ||
+      controller->sharedobj.data != h.Game[static_cast<std::size_t>(h.ssst)])
     return;
   if (!encodeSlotProgress(progressScratch_) || progressScratch_ == writtenProgress_) return;
   writtenProgress_.swap(progressScratch_);
-  sharedobj3->set(slotKey(ssst), Game[static_cast<std::size_t>(ssst)]);
-  sharedobj3->set("tcoin", totalCoins);
-  storage_->writeSoon(*sharedobj3);
+  h.sharedobj3->set(slotKey(h.ssst), h.Game[static_cast<std::size_t>(h.ssst)]);
+  h.sharedobj3->set("tcoin", h.totalCoins);
+  storage_->writeSoon(*h.sharedobj3);
 }
 
 }  // namespace host

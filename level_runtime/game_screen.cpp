@@ -1,7 +1,7 @@
+#include "level_runtime/game_screen.h"
+
 #include "engine/engine.h"
 #include "level_runtime/level_controller.h"
-#include "level_runtime/level_math.h"
-#include "level_runtime/level_root.h"
 #include "level_runtime/screen_art.h"
 #include "level_runtime/scroll_bar_control.h"
 #include "level_runtime/text_util.h"
@@ -12,47 +12,20 @@ namespace palette = engine::art::palette;
 using engine::Canvas;
 using engine::Rect;
 
-engine::DisplayObjectPtr LevelController::makeInventoryPanel() {
-  const double viewport = def_->viewportHeight;
-  auto panel = engine::make<engine::Clip>(1);
-  panel->stop();
-  panel->setName("mcContent");
-  panel->x = layout::kPanelX;
-  panel->y = layout::kPanelY;
-  panel->mouseEnabled = false;
-  panel->setArtRect({0, 0, layout::kPanelWidth, viewport});
-  panel->setMask(Rect{0, 0, layout::kPanelWidth, viewport});
-  panel->setPainter([viewport](Canvas& c, const engine::Clip&) {
-    Rect box{25, 0, 90, viewport};
-    c.beginPath();
-    c.rect(box);
-    c.fill(engine::Paint::linear(
-        box.x, 0, box.right(), 0,
-        {{0, palette::woodDark}, {0.5, palette::wood}, {1, palette::woodDark}}));
-  });
-  auto column = engine::make<engine::Clip>(1);
-  column->stop();
-  column->setName("mcContainer");
-  column->mouseEnabled = false;
-  column->setArtRect({0, 0, layout::kPanelWidth, layout::kColumnHeight});
-  slots_.clear();
-  int frames = std::max(def_->itemCount(), 1);
-  for (int n = 1; n <= kSlotCount; ++n) {
-    auto slot = engine::make<SlotClip>(frames, def_->drawItem ? def_->drawItem : drawPlainItem);
-    slot->setName(numbered("i", n));
-    slot->x = 0;
-    slot->y = (n - 1) * layout::kSlotPitch;
-    slot->visible = false;
-    slots_.push_back(slot.get());
-    column->addChild(slot);
-  }
-  panel->addChild(column);
-  content_ = panel;
-  return panel;
+GameScreen::~GameScreen() {
+  if (engine::Engine::exists()) engine::Engine::current().timers().clear(startTimer_);
 }
 
-void LevelController::placeGameScreen(int from, int to) {
-  place("topBar", from, to, [] {
+void GameScreen::place(int lastScene) {
+  const LevelDefinition& d = gm_.definition();
+  placeGameScreen(d.gameFrame, lastScene);
+  placeInterfaceBar(d.startFrame, lastScene);
+  placePauseOverlay(lastScene);
+}
+
+void GameScreen::placeGameScreen(int from, int to) {
+  const LevelDefinition* d = &gm_.definition();
+  gm_.place("topBar", from, to, [] {
     auto bar = engine::make<engine::Shape>(layout::kTopBar, [](Canvas& c) {
       c.beginPath();
       c.rect(layout::kTopBar);
@@ -62,7 +35,7 @@ void LevelController::placeGameScreen(int from, int to) {
     bar->mouseEnabled = false;
     return bar;
   });
-  place("sideBar", from, to, [] {
+  gm_.place("sideBar", from, to, [] {
     Rect side{layout::kPanelX, layout::kBannerHeight, 480 - layout::kPanelX,
               720 - layout::kBannerHeight};
     auto bar = engine::make<engine::Shape>(side, [side](Canvas& c) {
@@ -73,45 +46,45 @@ void LevelController::placeGameScreen(int from, int to) {
     bar->mouseEnabled = false;
     return bar;
   });
-  place("mcContent", from, to, [this] { return makeInventoryPanel(); });
-  place(def_->scrollBarFromArt ? "_mcScrollbar" : "mcScrollbar", from, to,
-        [this]() -> engine::DisplayObjectPtr {
-          double arrow = 28;
-          auto bar = engine::make<ScrollBarControl>(def_->viewportHeight - 2 * arrow, 60, arrow);
-          bar->x = layout::kScrollBarX;
-          bar->y = layout::kPanelY;
-          return bar;
-        });
+  gm_.place("mcContent", from, to, [this] { return gm_.inventory().makePanel(); });
+  gm_.place(d->scrollBarFromArt ? "_mcScrollbar" : "mcScrollbar", from, to,
+            [d]() -> engine::DisplayObjectPtr {
+              double arrow = 28;
+              auto bar = engine::make<ScrollBarControl>(d->viewportHeight - 2 * arrow, 60, arrow);
+              bar->x = layout::kScrollBarX;
+              bar->y = layout::kPanelY;
+              return bar;
+            });
   // The label ends where a gap before the clock's digits begins.
-  place("timeLabel", from, to, [this] {
-    return makeText("time", language(), {50, layout::kTopBar.y + 4, 62, 42}, 16, palette::paper,
+  gm_.place("timeLabel", from, to, [this] {
+    return makeText("time", gm_.language(), {50, layout::kTopBar.y + 4, 62, 42}, 16, palette::paper,
                     engine::TextAlign::Right);
   });
-  place("timeText", from, to, [] {
+  gm_.place("timeText", from, to, [] {
     auto f = makeField({118, layout::kTopBar.y + 4, 76, 42}, 22, palette::paper,
                        engine::TextAlign::Left);
     f->setText("0:0");
     return f;
   });
-  place("coinIcon", from, to, [] {
+  gm_.place("coinIcon", from, to, [] {
     auto s = engine::make<engine::Shape>(Rect{196, layout::kTopBar.y + 11, 28, 28}, [](Canvas& c) {
       engine::art::coin(c, {210, layout::kTopBar.y + 25}, 13);
     });
     s->mouseEnabled = false;
     return s;
   });
-  place("txtCoins", from, to, [] {
+  gm_.place("txtCoins", from, to, [] {
     return makeField({228, layout::kTopBar.y + 4, 56, 42}, 20, palette::gold,
                      engine::TextAlign::Left);
   });
-  place("pausebut", from, to, [] {
+  gm_.place("pausebut", from, to, [] {
     const Rect box{6, layout::kTopBar.y + 5, 40, 40};
     return makeIconButton(box, [box](Canvas& c) {
       engine::art::glossyButton(c, box, palette::blue, 10);
       engine::art::pauseIcon(c, {box.x + 8, box.y + 8, 24, 24});
     });
   });
-  place("btnMute", from, to, [] {
+  gm_.place("btnMute", from, to, [] {
     auto clip = engine::make<engine::Clip>(2);
     clip->stop();
     const Rect box{288, layout::kTopBar.y + 5, 40, 40};
@@ -122,14 +95,14 @@ void LevelController::placeGameScreen(int from, int to) {
     });
     return clip;
   });
-  place("txtObject", from, to, [] {
+  gm_.place("txtObject", from, to, [] {
     auto f =
         makeField({layout::kPanelX + 4, 620, 480 - layout::kPanelX - 8, 40}, 16, palette::paper);
     f->style().wrap = true;
     f->visible = false;
     return f;
   });
-  place("downbtn", from, to, [] {
+  gm_.place("downbtn", from, to, [] {
     const Rect box{136, 662, 60, 52};
     auto b = makeIconButton(box, [box](Canvas& c) {
       engine::art::glossyButton(c, box, palette::wood, 12);
@@ -138,7 +111,7 @@ void LevelController::placeGameScreen(int from, int to) {
     b->visible = false;
     return b;
   });
-  place("closeBtn", from, to, [] {
+  gm_.place("closeBtn", from, to, [] {
     const Rect box{282, layout::kSceneArea.y + 6, 44, 44};
     auto b = makeIconButton(box, [box](Canvas& c) {
       engine::art::glossyButton(c, box, palette::red, 22);
@@ -149,10 +122,11 @@ void LevelController::placeGameScreen(int from, int to) {
   });
 }
 
-void LevelController::placeInterfaceBar(int from, int to) {
+void GameScreen::placeInterfaceBar(int from, int to) {
   // One button of each kind; a level's further rate buttons and its link
   // button stand on the completion screen.
-  const InterfaceButtons& want = def_->interfaceButtons;
+  const LevelDefinition* d = &gm_.definition();
+  const InterfaceButtons& want = d->interfaceButtons;
   int count = (want.language ? 1 : 0) + (want.walkthrough ? 1 : 0) + (want.share ? 1 : 0) +
               (want.rate > 0 ? 1 : 0) + (want.mainMenu ? 1 : 0);
   if (count == 0) return;
@@ -171,7 +145,7 @@ void LevelController::placeInterfaceBar(int from, int to) {
     ++slot;
     return r;
   };
-  place("bottomBar", from, to, [] {
+  gm_.place("bottomBar", from, to, [] {
     auto bar = engine::make<engine::Shape>(layout::kBottomBar, [](Canvas& c) {
       c.beginPath();
       c.rect(layout::kBottomBar);
@@ -187,7 +161,7 @@ void LevelController::placeInterfaceBar(int from, int to) {
     return [this, key, r, colour, tapName, action]() -> engine::DisplayObjectPtr {
       auto clip = engine::make<engine::Clip>(1);
       clip->stop();
-      auto button = makeTextButton(key, language(), r, colour);
+      auto button = makeTextButton(key, gm_.language(), r, colour);
       button->style().size = 15;
       button->setName(tapName);
       button->on(engine::EventType::Click, tapName, [action](engine::Event&) { action(); });
@@ -196,38 +170,39 @@ void LevelController::placeInterfaceBar(int from, int to) {
     };
   };
   if (want.language)
-    place("languageButton", from, to,
-          holder("btn_language", box(), palette::blue, "lan_btn", [this] {
-            if (auto* h = host()) h->main_langfun();
-          }));
+    gm_.place("languageButton", from, to,
+              holder("btn_language", box(), palette::blue, "lan_btn", [this] {
+                if (auto* h = gm_.host()) h->main_langfun();
+              }));
   if (want.walkthrough)
-    place("walkthroughButton", from, to,
-          holder("btn_walkthrough", box(), palette::green, "mcc", [this] {
-            if (auto* h = host()) h->walkthroughFun(def_->number);
-          }));
+    gm_.place("walkthroughButton", from, to,
+              holder("btn_walkthrough", box(), palette::green, "mcc", [this, d] {
+                if (auto* h = gm_.host()) h->walkthroughFun(d->number);
+              }));
   if (want.share) {
     Rect r = box();
-    place("shareButton", from, to, [this, r] {
-      auto b = makeTextButton("btn_share", language(), r, palette::wood);
+    gm_.place("shareButton", from, to, [this, r] {
+      auto b = makeTextButton("btn_share", gm_.language(), r, palette::wood);
       b->style().size = 15;
-      b->on(engine::EventType::Click, "sFun", [this](engine::Event&) { sFun(); });
+      b->on(engine::EventType::Click, "sFun", [this](engine::Event&) { gm_.completion().sFun(); });
       return b;
     });
   }
   if (want.rate > 0) {
     Rect r = box();
-    place("rateButton", from, to, [this, r] { return rateButton(r, 15); });
+    gm_.place("rateButton", from, to, [this, r] { return gm_.completion().rateButton(r, 15); });
   }
   if (want.mainMenu)
-    place("mainMenuPanel", from, to, holder("btn_menu", box(), palette::red, "MainMeneumc", [this] {
-            removel();
-            if (auto* h = host()) h->MainMenu();
-          }));
+    gm_.place("mainMenuPanel", from, to,
+              holder("btn_menu", box(), palette::red, "MainMeneumc", [this] {
+                gm_.removel();
+                if (auto* h = gm_.host()) h->MainMenu();
+              }));
 }
 
-void LevelController::placePauseOverlay(int to) {
+void GameScreen::placePauseOverlay(int to) {
   // The pause overlay lies over everything of the game screen.
-  place("pauseMc", def_->gameFrame, to, [this]() -> engine::DisplayObjectPtr {
+  gm_.place("pauseMc", gm_.definition().gameFrame, to, [this]() -> engine::DisplayObjectPtr {
     auto overlay = engine::make<engine::Clip>(2);
     overlay->stop();
     overlay->setPainter([](Canvas& c, const engine::Clip& self) {
@@ -238,44 +213,57 @@ void LevelController::placePauseOverlay(int to) {
       engine::art::roundedPanel(c, {60, 260, 360, 260}, palette::paper, palette::woodDark, 20);
     });
     overlay->place("pauseTitle", 2, 2, [this] {
-      return makeText("pause_title", language(), {80, 280, 320, 70}, 30, palette::ink);
+      return makeText("pause_title", gm_.language(), {80, 280, 320, 70}, 30, palette::ink);
     });
     overlay->place("MC", 2, 2, [this] {
-      return makeTextButton("pause_resume", language(), {120, 400, 240, 70}, palette::green);
+      return makeTextButton("pause_resume", gm_.language(), {120, 400, 240, 70}, palette::green);
     });
     engine::Clip* raw = overlay.get();
     overlay->setFrameAction(1, [raw] { raw->setArtRect({}); });
     overlay->setFrameAction(2, [this, raw] {
       raw->setArtRect(layout::kStage);
       if (auto* mc = raw->childByName("MC"))
-        mc->on(engine::EventType::Click, "resetpause", [this](engine::Event&) { resetpause(); });
+        mc->on(engine::EventType::Click, "resetpause",
+               [this](engine::Event&) { gm_.clock().resetpause(); });
     });
     return overlay;
   });
 }
 
-void LevelController::update(double fraction) {
-  auto* column = mcContainer();
-  if (!column) return;
-  double height = column->localBounds().h;
-  nums = scrollOffset(height, def_->viewportHeight, fraction);
-  if (!engine::Engine::exists()) {
-    column->y = nums;
+void GameScreen::gameEntry() {
+  gm_.stop();
+  if (auto* hover = gm_.screenObject("txtObject")) hover->visible = false;
+  gm_.scroll().enterGameScreen();
+  gm_.inventory().clearHomes();
+  gm_.updateCoins();
+  gm_.clock().setInPlay(true);
+  if (!engine::Engine::exists()) return;
+  auto& timers = engine::Engine::current().timers();
+  timers.clear(startTimer_);
+  if (gm_.definition().startDelayMs <= 0) {
+    startgame();
     return;
   }
-  engine::TweenTo to;
-  to.y = nums;
-  engine::Engine::current().tweens().to(column->ptr(), to, 500, engine::Ease::ExpoOut);
+  auto weak = gm_.weakSelf();
+  startTimer_ = timers.setTimeout(gm_.definition().startDelayMs, [weak] {
+    if (auto self = weak.lock()) self->gameScreen().startgame();
+  });
 }
 
-engine::Clip* LevelController::mcContent() const {
-  auto c = content_.lock();
-  return c && c->parent() == this ? static_cast<engine::Clip*>(c.get()) : nullptr;
-}
-
-engine::Clip* LevelController::mcContainer() const {
-  auto* c = mcContent();
-  return c ? c->child<engine::Clip>("mcContainer") : nullptr;
+void GameScreen::startgame() {
+  // The game screen may have been left within the delay.
+  if (!gm_.inventory().mcContent()) return;
+  const LevelDefinition& d = gm_.definition();
+  if (d.scrollBarFromArt) gm_.scroll().adoptArt();
+  gm_.navigation().startOfPlay();
+  if (auto* hover = gm_.screenObject("txtObject")) hover->visible = false;
+  if (!d.muteFrameAfterScene) gm_.clock().setMuteFrame();
+  gm_.clock().interaction();
+  gm_.inventory().hideinventary();
+  gm_.dragDrop().inerwindowfun();
+  gm_.navigation().arm();
+  gm_.navigation().showScene(gm_.navigation().openingScene());
+  if (d.muteFrameAfterScene) gm_.clock().setMuteFrame();
 }
 
 }  // namespace level_runtime

@@ -7,9 +7,6 @@ namespace level_runtime {
 std::shared_ptr<HintClip> hintIcon(const HintLook& look, const engine::Translations& texts,
                                    const std::string& language) {
   auto hint = engine::make<HintClip>(look.icon, look.openArt, look.price);
-  if (look.badge)
-    if (auto* badge = dynamic_cast<engine::Shape*>(hint->childByName("reduced")))
-      badge->setPainter(look.badge);
   const engine::Rect panel = look.panel;
   const engine::Rect box{panel.x + look.insetX, panel.y + look.insetY, panel.w - 2 * look.insetX,
                          panel.h - 2 * look.insetY};

@@ -17,8 +17,6 @@ struct HintLook {
   engine::Rect icon;
   engine::Rect panel;
   HintClip::HintArt openArt;
-  // Draws the badge `reduced` instead of the price; none keeps the price.
-  std::function<void(engine::Canvas&)> badge;
   int price = 5;
   engine::TextStyle text;
   // The text's box inside the panel.

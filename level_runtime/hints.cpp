@@ -1,3 +1,5 @@
+#include "level_runtime/hints.h"
+
 #include "level_runtime/level_controller.h"
 #include "level_runtime/text_util.h"
 
@@ -26,66 +28,68 @@ void toggle(engine::Clip& icon) {
 
 }  // namespace
 
-void LevelController::setHintVisible(int number, bool visible) {
-  if (auto* icon = sceneObject(numbered("hint", number))) icon->visible = visible;
+void Hints::setHintVisible(int number, bool visible) {
+  if (auto* icon = gm_.sceneObject(numbered("hint", number))) icon->visible = visible;
 }
 
-void LevelController::armHint(int number, bool visible) {
-  auto* icon = dynamic_cast<engine::Clip*>(sceneObject(numbered("hint", number)));
+void Hints::armHint(int number, bool visible) {
+  auto* icon = dynamic_cast<engine::Clip*>(gm_.sceneObject(numbered("hint", number)));
   if (!icon) return;
   icon->visible = visible;
   icon->gotoAndStop(1);
   icon->handCursor = true;
   icon->on(engine::EventType::PointerDown, "roll1fun1", [this](engine::Event& e) { roll1fun1(e); });
-  if (data_.roll(number))
-    if (auto* badge = icon->childByName("reduced")) badge->visible = false;
+  // A free hint carries no price; a paid one shows it until it is paid.
+  if (auto* badge = icon->childByName("reduced"))
+    badge->visible = gm_.definition().paidHints && !gm_.data().roll(number);
 }
 
-void LevelController::roll1fun1(engine::Event& event) {
+void Hints::roll1fun1(engine::Event& event) {
   auto* icon = dynamic_cast<engine::Clip*>(event.currentTarget);
   if (!icon) return;
   int n = hintNumber(icon->name());
   if (n == 0) return;
-  data_.hintnum = n;
-  if (!def_->paidHints || data_.roll(n)) {
+  LevelData& data = gm_.data();
+  data.hintnum = n;
+  if (!gm_.definition().paidHints || data.roll(n)) {
     toggle(*icon);
     return;
   }
-  auto* h = host();
+  auto* h = gm_.host();
   if (!h) return;
-  auto weak = weakSelf();
+  auto weak = gm_.weakSelf();
   // The answer is for this icon, whatever happened to hintnum meanwhile (a
   // language change restores the level, another icon was pressed).
   auto answer = [weak, n](bool paid) {
     if (auto self = weak.lock()) {
-      self->data_.hintnum = n;
-      self->roll1puzfun1(paid);
+      self->data().hintnum = n;
+      self->hints().roll1puzfun1(paid);
     }
   };
   if (!h->dontshow_hintvar) {
     h->deductHintPuzzleCoins(1, 1, answer);
   } else if (h->totalCoins >= contract::HostShellContract::REQUIRED_HINT_PUZZLE_COINS) {
     h->totalCoins -= contract::HostShellContract::REQUIRED_HINT_PUZZLE_COINS;
-    updateCoins();
+    gm_.updateCoins();
     bool opens = icon->currentFrame() == 1;
     toggle(*icon);
-    if (opens) data_.setRoll(n, true, record());
+    if (opens) data.setRoll(n, true, gm_.record());
   } else {
     h->deductHintPuzzleCoins(1, 1, answer);
   }
 }
 
-void LevelController::roll1puzfun1(bool paid) {
-  enabletrue();
+void Hints::roll1puzfun1(bool paid) {
+  gm_.enabletrue();
   if (paid) {
-    int n = data_.hintnum;
-    if (auto* icon = dynamic_cast<engine::Clip*>(sceneObject(numbered("hint", n)))) {
+    int n = gm_.data().hintnum;
+    if (auto* icon = dynamic_cast<engine::Clip*>(gm_.sceneObject(numbered("hint", n)))) {
       icon->gotoAndStop(2);
       if (auto* badge = icon->childByName("reduced")) badge->visible = false;
     }
-    data_.setRoll(n, true, record());
+    gm_.data().setRoll(n, true, gm_.record());
   }
-  updateCoins();
+  gm_.updateCoins();
 }
 
 }  // namespace level_runtime

@@ -1,3 +1,7 @@
+#include "level_runtime/inventory.h"
+
+#include <algorithm>
+
 #include "engine/engine.h"
 #include "level_runtime/level_controller.h"
 #include "level_runtime/screen_art.h"
@@ -24,12 +28,71 @@ bool readEntry(const amf3::Value& v, bool& placed, bool& shown, int& picture, st
 
 }  // namespace
 
-SlotClip* LevelController::slot(int number) const {
+engine::DisplayObjectPtr Inventory::makePanel() {
+  const LevelDefinition& d = gm_.definition();
+  const double viewport = d.viewportHeight;
+  auto panel = engine::make<engine::Clip>(1);
+  panel->stop();
+  panel->setName("mcContent");
+  panel->x = layout::kPanelX;
+  panel->y = layout::kPanelY;
+  panel->mouseEnabled = false;
+  panel->setArtRect({0, 0, layout::kPanelWidth, viewport});
+  panel->setMask(engine::Rect{0, 0, layout::kPanelWidth, viewport});
+  panel->setPainter([viewport](engine::Canvas& c, const engine::Clip&) {
+    engine::Rect box{25, 0, 90, viewport};
+    c.beginPath();
+    c.rect(box);
+    c.fill(engine::Paint::linear(box.x, 0, box.right(), 0,
+                                 {{0, engine::art::palette::woodDark},
+                                  {0.5, engine::art::palette::wood},
+                                  {1, engine::art::palette::woodDark}}));
+  });
+  auto column = engine::make<engine::Clip>(1);
+  column->stop();
+  column->setName("mcContainer");
+  column->mouseEnabled = false;
+  column->setArtRect({0, 0, layout::kPanelWidth, layout::kColumnHeight});
+  slots_.clear();
+  int frames = std::max(d.itemCount(), 1);
+  for (int n = 1; n <= kSlotCount; ++n) {
+    auto slot = engine::make<SlotClip>(frames, d.drawItem ? d.drawItem : drawPlainItem);
+    slot->setName(numbered("i", n));
+    slot->x = 0;
+    slot->y = (n - 1) * layout::kSlotPitch;
+    slot->visible = false;
+    slots_.push_back(slot.get());
+    column->addChild(slot);
+  }
+  panel->addChild(column);
+  content_ = panel;
+  return panel;
+}
+
+engine::Clip* Inventory::mcContent() const {
+  auto c = content_.lock();
+  return c && c->parent() == &gm_ ? static_cast<engine::Clip*>(c.get()) : nullptr;
+}
+
+engine::Clip* Inventory::mcContainer() const {
+  auto* c = mcContent();
+  return c ? c->child<engine::Clip>("mcContainer") : nullptr;
+}
+
+std::vector<int> Inventory::pictures() const {
+  std::vector<int> out;
+  if (content_.expired()) return out;
+  for (const SlotClip* s : slots_)
+    if (s->placed) out.push_back(s->currentFrame());
+  return out;
+}
+
+SlotClip* Inventory::slot(int number) const {
   if (content_.expired() || number < 1 || number > static_cast<int>(slots_.size())) return nullptr;
   return slots_[static_cast<std::size_t>(number - 1)];
 }
 
-SlotClip* LevelController::slotNamed(const std::string& name) const {
+SlotClip* Inventory::slotNamed(const std::string& name) const {
   if (name.size() < 2 || name[0] != 'i') return nullptr;
   int n = 0;
   for (std::size_t i = 1; i < name.size(); ++i) {
@@ -40,47 +103,65 @@ SlotClip* LevelController::slotNamed(const std::string& name) const {
   return slot(n);
 }
 
-int LevelController::checkEmpyplace() const {
+int Inventory::checkEmpyplace() const {
   for (int n = 1; n <= kSlotCount; ++n)
     if (auto* s = slot(n); s && !s->placed) return n;
   return 0;
 }
 
-void LevelController::clickFunction(int picture, const std::string& takenFlag) {
+void Inventory::clickFunction(int picture, const std::string& takenFlag) {
   if (!engine::Engine::exists() || content_.expired()) return;
-  enablefalse();
-  auto fly = engine::make<FlyClip>(picture, def_->drawItem ? def_->drawItem : drawPlainItem);
-  fly->setName("tweenMc");
-  engine::Point at = stageToLocal(engine::Engine::current().pointer());
-  fly->x = at.x;
-  fly->y = at.y;
-  addChild(fly);
+  const LevelDefinition& d = gm_.definition();
+  gm_.enablefalse();
+  auto flyer = engine::make<FlyClip>(picture, d.drawItem ? d.drawItem : drawPlainItem);
+  flyer->setName("tweenMc");
+  engine::Point at = gm_.stageToLocal(engine::Engine::current().pointer());
+  flyer->x = at.x;
+  flyer->y = at.y;
+  gm_.addChild(flyer);
   int target = checkEmpyplace();
   SlotClip* destination = slot(target);
   if (!destination) {
     // No free slot: nothing to fly to, and input must not stay locked.
-    removeChild(fly.get());
-    enabletrue();
+    gm_.removeChild(flyer.get());
+    gm_.enabletrue();
+    return;
+  }
+  auto weak = gm_.weakSelf();
+  std::weak_ptr<engine::DisplayObject> weakFly = flyer;
+  // The picture waits at the finger while the column brings its slot into view.
+  gm_.scroll().reveal(*destination, [weak, weakFly, target, picture, takenFlag] {
+    if (auto self = weak.lock()) self->inventory().fly(weakFly, target, picture, takenFlag);
+  });
+}
+
+void Inventory::fly(std::weak_ptr<engine::DisplayObject> weakFly, int target, int picture,
+                    const std::string& takenFlag) {
+  auto flyer = weakFly.lock();
+  SlotClip* destination = slot(target);
+  if (!destination || !flyer) {
+    // The game screen ended before the flight: the item is not taken.
+    if (flyer) flyer->removeFromParent();
+    gm_.enabletrue();
     return;
   }
   engine::TweenTo to;
   to.x = mcContent()->x + 70;
   // The panel's own offset below the banner is added so the picture lands on
   // the slot wherever the panel stands.
-  to.y = mcContent()->y + nums + destination->y + 70;
+  to.y = mcContent()->y + gm_.scroll().nums() + destination->y + 70;
   to.scaleX = 0.5;
   to.scaleY = 0.5;
-  auto weak = weakSelf();
-  std::weak_ptr<engine::DisplayObject> weakFly = fly;
+  auto weak = gm_.weakSelf();
   engine::Engine::current().tweens().to(
-      fly, to, 500, engine::Ease::QuadOut, [weak, weakFly, target, picture, takenFlag] {
+      flyer, to, 500, engine::Ease::QuadOut, [weak, weakFly, target, picture, takenFlag] {
         auto self = weak.lock();
-        auto flyer = weakFly.lock();
+        auto flown = weakFly.lock();
         if (!self) return;
-        SlotClip* s = self->slot(target);
+        SlotClip* s = self->inventory().slot(target);
         if (!s) {
           // The game screen ended during the flight: the item is not taken.
-          if (flyer) flyer->removeFromParent();
+          if (flown) flown->removeFromParent();
           self->enabletrue();
           return;
         }
@@ -99,15 +180,15 @@ void LevelController::clickFunction(int picture, const std::string& takenFlag) {
         self->record().set(numbered("inven", target), filledEntry(picture, code));
         self->setFlag(takenFlag, true);
         s->strName = code;
-        if (flyer) {
-          flyer->visible = false;
-          flyer->removeFromParent();
+        if (flown) {
+          flown->visible = false;
+          flown->removeFromParent();
         }
         self->record().set("saved", "saved");
       });
 }
 
-void LevelController::visiblefalse(int picture) {
+void Inventory::visiblefalse(int picture) {
   for (int n = 1; n <= kSlotCount; ++n) {
     SlotClip* s = slot(n);
     if (!s || s->currentFrame() != picture) continue;
@@ -118,7 +199,7 @@ void LevelController::visiblefalse(int picture) {
   }
 }
 
-void LevelController::visibletrue(int picture) {
+void Inventory::visibletrue(int picture) {
   for (int n = 1; n <= kSlotCount; ++n) {
     SlotClip* s = slot(n);
     if (!s || s->currentFrame() != picture) continue;
@@ -129,7 +210,7 @@ void LevelController::visibletrue(int picture) {
   }
 }
 
-void LevelController::rearrange() {
+void Inventory::rearrange() {
   if (content_.expired()) return;
   for (int i = 1; i < kSlotCount; ++i) {
     SlotClip* here = slot(i);
@@ -140,7 +221,7 @@ void LevelController::rearrange() {
     here->strName = next->strName;
     if (!next->visible) {
       here->visible = false;
-      lastobj = here->name();
+      gm_.navigation().examinedSlotMoved(here->name());
     } else {
       here->visible = true;
     }
@@ -151,23 +232,29 @@ void LevelController::rearrange() {
   restore();
 }
 
-void LevelController::restore() {
+void Inventory::restore() {
   for (int n = 1; n <= kSlotCount; ++n) {
     SlotClip* s = slot(n);
     if (!s) return;
     std::string key = numbered("inven", n);
     if (s->placed)
-      record().set(key, filledEntry(s->currentFrame(), s->strName));
+      gm_.record().set(key, filledEntry(s->currentFrame(), s->strName));
     else
-      record().set(key, amf3::makeArray());
+      gm_.record().set(key, amf3::makeArray());
   }
 }
 
-void LevelController::hideinventary() {
+void Inventory::clearHomes() {
+  posXarray_.clear();
+  posYarray_.clear();
+}
+
+void Inventory::hideinventary() {
   if (content_.expired()) return;
-  posXarray.assign(1, 0.0);
-  posYarray.assign(1, 0.0);
-  bool newGame = !record().has("saved");
+  inventaryitemcount_ = kSlotCount;
+  posXarray_.assign(1, 0.0);
+  posYarray_.assign(1, 0.0);
+  bool newGame = !gm_.record().has("saved");
   for (int n = 1; n <= kSlotCount; ++n) {
     SlotClip* s = slot(n);
     std::string key = numbered("inven", n);
@@ -175,10 +262,10 @@ void LevelController::hideinventary() {
     int picture = 0;
     std::string code;
     if (newGame) {
-      record().set(key, amf3::makeArray());
+      gm_.record().set(key, amf3::makeArray());
       s->placed = false;
       s->visible = false;
-    } else if (readEntry(record().value(key), placed, shown, picture, code)) {
+    } else if (readEntry(gm_.record().value(key), placed, shown, picture, code)) {
       s->placed = placed;
       s->visible = shown;
       s->gotoAndStop(picture);
@@ -189,34 +276,45 @@ void LevelController::hideinventary() {
     }
     s->mouseChildren = false;
     s->handCursor = true;
-    s->on(engine::EventType::PointerDown, "downFun", [this](engine::Event& e) { downFun(e); });
+    s->on(engine::EventType::PointerDown, "downFun",
+          [this](engine::Event& e) { gm_.dragDrop().downFun(e); });
     s->on(engine::EventType::PointerOver, "mouseOver",
           [this, s](engine::Event&) { hoverOver(*s); });
     s->on(engine::EventType::PointerOut, "mouseOut", [this](engine::Event&) { hoverOut(); });
-    posXarray.push_back(s->x);
-    posYarray.push_back(s->y);
+    posXarray_.push_back(s->x);
+    posYarray_.push_back(s->y);
   }
-  on(engine::EventType::PointerUp, "upFun", [this](engine::Event& e) { upFun(e); });
-  on(engine::EventType::PointerLeave, "upFun1", [this](engine::Event& e) { upFun1(e); });
+  gm_.dragDrop().arm();
 }
 
-void LevelController::hoverOver(SlotClip& s) {
-  auto* label = screenObject<engine::TextField>("txtObject");
+void Inventory::disarm() {
+  for (int n = 1; n <= kSlotCount; ++n)
+    if (SlotClip* s = slot(n)) {
+      s->off(engine::EventType::PointerDown, "downFun");
+      if (gm_.definition().removelDropsHover) {
+        s->off(engine::EventType::PointerOver, "mouseOver");
+        s->off(engine::EventType::PointerOut, "mouseOut");
+      }
+    }
+}
+
+void Inventory::hoverOver(SlotClip& s) {
+  auto* label = gm_.screenObject<engine::TextField>("txtObject");
   if (!label || !s.placed || !s.visible) return;
   int picture = s.currentFrame();
-  const auto& names = def_->itemNames;
+  const auto& names = gm_.definition().itemNames;
   label->setText(picture >= 0 && picture < static_cast<int>(names.size())
                      ? names[static_cast<std::size_t>(picture)]
                      : "");
   label->visible = true;
 }
 
-void LevelController::hoverOut() {
-  if (def_->hoverEmptiedOnLeave) {
-    if (auto* label = screenObject<engine::TextField>("txtObject")) label->setText("");
+void Inventory::hoverOut() {
+  if (gm_.definition().hoverEmptiedOnLeave) {
+    if (auto* label = gm_.screenObject<engine::TextField>("txtObject")) label->setText("");
     return;
   }
-  if (auto* label = screenObject("txtObject")) label->visible = false;
+  if (auto* label = gm_.screenObject("txtObject")) label->visible = false;
 }
 
 }  // namespace level_runtime

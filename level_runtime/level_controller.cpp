@@ -1,5 +1,4 @@
 #include "level_runtime/level_controller.h"
-#include "level_runtime/text_util.h"
 
 #include <algorithm>
 
@@ -11,7 +10,19 @@ namespace level_runtime {
 
 LevelController::LevelController(std::shared_ptr<const LevelDefinition> definition,
                                  std::weak_ptr<LevelRoot> root)
-    : def_(std::move(definition)), root_(std::move(root)), data_(def_->state) {
+    : def_(std::move(definition)),
+      root_(std::move(root)),
+      data_(def_->state),
+      sounds_(*def_),
+      screens_(*this),
+      gameScreen_(*this),
+      navigation_(*this),
+      inventory_(*this),
+      scroll_(*this),
+      dragDrop_(*this),
+      clock_(*this),
+      hints_(*this),
+      completion_(*this) {
   setName("gameMc");
   // Releases anywhere over the level reach the controller.
   setArtRect(layout::kStage);
@@ -23,12 +34,7 @@ LevelController::LevelController(std::shared_ptr<const LevelDefinition> definiti
   }
 }
 
-LevelController::~LevelController() {
-  if (!engine::Engine::exists()) return;
-  auto& timers = engine::Engine::current().timers();
-  timers.clear(id);
-  timers.clear(startTimer_);
-}
+LevelController::~LevelController() = default;
 
 std::weak_ptr<LevelController> LevelController::weakSelf() {
   return std::static_pointer_cast<LevelController>(weak_from_this().lock());
@@ -54,29 +60,21 @@ void LevelController::buildTimeline() {
   addLabel("cong", d.congFrame);
   for (const auto& s : d.scenes) addLabel(s.label, s.frame);
 
-  placeStartScreen();
-  placeInstructions();
-  placeCompletion();
+  screens_.place();
+  completion_.place();
   for (const auto& s : d.scenes) {
     const SceneDef* scene = &s;
-    place("scene", s.frame, s.frame, [this, scene]() -> engine::DisplayObjectPtr {
-      engine::DisplayObjectPtr made = scene->content ? scene->content(*this) : nullptr;
-      if (!made) made = emptyScene(scene->label, scene->kind);
-      scene_ = made;
-      return made;
-    });
+    place("scene", s.frame, s.frame, [this, scene] { return navigation_.makeScene(*scene); });
   }
-  placeGameScreen(d.gameFrame, lastScene);
-  placeInterfaceBar(d.startFrame, lastScene);
-  placePauseOverlay(lastScene);
+  gameScreen_.place(lastScene);
 
-  setFrameAction(d.startFrame, [this] { startEntry(); });
-  setFrameAction(d.instFrame, [this] { instEntry(); });
-  setFrameAction(d.gameFrame, [this] { gameEntry(); });
-  setFrameAction(d.congFrame, [this] { congEntry(); });
+  setFrameAction(d.startFrame, [this] { screens_.startEntry(); });
+  setFrameAction(d.instFrame, [this] { screens_.instEntry(); });
+  setFrameAction(d.gameFrame, [this] { gameScreen_.gameEntry(); });
+  setFrameAction(d.congFrame, [this] { completion_.congEntry(); });
   for (const auto& s : d.scenes) {
     const SceneDef* scene = &s;
-    setFrameAction(s.frame, [this, scene] { sceneEntry(*scene); });
+    setFrameAction(s.frame, [this, scene] { navigation_.sceneEntry(*scene); });
   }
 }
 
@@ -124,11 +122,7 @@ void LevelController::call() {
   } else {
     sharedfun();
   }
-  if (currentFrame() != def_->startFrame) return;
-  if (auto* button = child<engine::DisplayObject>(def_->continueButton)) {
-    button->visible = inProgress;
-    if (inProgress) armStartButton(button, "continuefun", [this] { continuefun(); });
-  }
+  if (currentFrame() == def_->startFrame) screens_.showContinue(inProgress);
 }
 
 void LevelController::clean() {
@@ -139,31 +133,23 @@ void LevelController::clean() {
 amf3::Value LevelController::stateValue(const std::string& name) const {
   amf3::Value v = data_.value(name);
   if (!v.isUndefined()) return v;
-  if (name == "backFrame") return backFrame;
-  if (name == "lastFrame") return lastFrame;
-  if (name == "lastobj") return lastobj;
-  if (name == "nums") return nums;
-  if (name == "sount") return sount;
+  if (name == "backFrame") return navigation_.backFrame();
+  if (name == "lastFrame") return navigation_.lastFrame();
+  if (name == "lastobj") return navigation_.lastobj();
+  if (name == "nums") return scroll_.nums();
+  if (name == "sount") return clock_.sount();
   if (name == "pausevar") return pausevar;
-  if (name == "clicked") return clicked;
-  if (name == "inventaryitemcount") return inventaryitemcount;
+  if (name == "clicked") return dragDrop_.clicked();
+  if (name == "inventaryitemcount") return inventory_.inventaryitemcount();
   return {};
 }
 
-std::vector<int> LevelController::inventoryPictures() const {
-  std::vector<int> out;
-  if (content_.expired()) return out;
-  for (const SlotClip* s : slots_)
-    if (s->placed) out.push_back(s->currentFrame());
-  return out;
-}
-
-// ---- Sound, input lock, coins ------------------------------------------------
+// ---- Sound, input lock, coins, end of play -----------------------------------
 
 void LevelController::playsound(const std::string& name) {
   auto* h = host();
-  if (!h || !h->effectsoundoff || !engine::Engine::exists()) return;
-  engine::Engine::current().audio().play(cat(name, def_->soundSuffix()), 0.8);
+  if (!h || !h->effectsoundoff) return;
+  sounds_.play(name, 0.8);
 }
 
 void LevelController::enablefalse() {
@@ -182,36 +168,13 @@ void LevelController::updateCoins() {
   if (field && h) field->setText(std::to_string(h->totalCoins));
 }
 
-// ---- Scenes ------------------------------------------------------------------
-
-void LevelController::showScene(const std::string& label) {
-  if (hasLabel(label)) gotoAndStop(label);
-}
-
-engine::DisplayObject* LevelController::sceneObject(const std::string& name) {
-  auto scene = scene_.lock();
-  if (!scene || scene->parent() != this) return nullptr;
-  if (scene->name() == name) return scene.get();
-  if (auto* found = scene->findPath(name)) return found;
-  return findPath(name);
-}
-
-engine::DisplayObject* LevelController::scenePath(const std::string& path) const {
-  auto scene = scene_.lock();
-  if (!scene || scene->parent() != this) return nullptr;
-  return path.empty() ? scene.get() : scene->findPath(path);
-}
-
-void LevelController::sceneEntry(const SceneDef& scene) {
-  stop();
-  if (scene.kind != SceneKind::Inner) {
-    data_.setCurrentLabel(scene.label, record());
-    record().set("saved", "saved");
-  }
-  if (scene.kind == SceneKind::CloseUp) backFrame = scene.backTarget;
-  if (auto* down = screenObject("downbtn")) down->visible = scene.kind == SceneKind::CloseUp;
-  if (auto* close = screenObject("closeBtn")) close->visible = scene.kind == SceneKind::Inner;
-  if (scene.onEnter) scene.onEnter(*this);
+void LevelController::removel() {
+  if (!engine::Engine::exists()) return;
+  engine::Engine::current().audio().stopAll();
+  clock_.disarm();
+  inventory_.disarm();
+  dragDrop_.disarm();
+  navigation_.disarm();
 }
 
 void LevelController::endLevel() {

@@ -90,7 +90,10 @@ void LevelData::sharedfun(const amf3::Object& record) {
     amf3::Value label = record.value("labelname");
     currentlabel = label.isString() && !label.asString().empty() ? label.asString() : "main1";
   }
-  if (restores("timeCount")) timeCount = readSavedNumber(record.value("timeCount"));
+  if (restores("timeCount")) {
+    timeCount = readSavedNumber(record.value("timeCount"));
+    if (timeCount < 0 || timeCount > kMaxPlaySeconds) timeCount = 0;
+  }
   for (auto& [name, value] : flags_)
     if (restores(name)) value = record.value(name).asBool(false);
   for (auto& [name, value] : counters_)

@@ -9,6 +9,10 @@
 
 namespace level_runtime {
 
+// The longest play time a game keeps (100 hours); a saved timeCount outside 0
+// to this reads as 0.
+constexpr int kMaxPlaySeconds = 360'000;
+
 // The level's progress state: the common members and the flags and counters
 // its schema declares. Every write goes to the member and then, in the same
 // step, to the live record under the member's name (`labelname` for

@@ -112,9 +112,10 @@ struct StateSchema {
   int rollCount = 0;  // roll1..rollM
 };
 
+// A sound effect the level carries, synthesized the first time it plays.
 struct SoundDef {
   std::string name;  // without the level suffix
-  engine::SoundData data;
+  std::function<engine::SoundData()> make;
 };
 
 enum class ButtonInput { Click, Press };

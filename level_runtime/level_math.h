@@ -10,8 +10,9 @@ namespace level_runtime {
 inline double roundHalfUp(double v) { return std::floor(v + 0.5); }
 
 // The play clock as shown: minutes and seconds, each with a leading zero when
-// it has one digit; minutes are not capped.
+// it has one digit; minutes are not capped, and no part is ever negative.
 inline std::string clockText(std::int64_t seconds) {
+  if (seconds < 0) seconds = 0;
   std::string out;
   auto two = [&out](std::int64_t v) {
     if (v < 10) out += '0';

@@ -2,7 +2,6 @@
 
 #include "engine/engine.h"
 #include "level_runtime/level_controller.h"
-#include "level_runtime/text_util.h"
 
 namespace level_runtime {
 
@@ -53,13 +52,6 @@ contract::LevelControllerContract* LevelRoot::gameMc() {
 }
 
 std::shared_ptr<LevelRoot> makeLevelRoot(std::shared_ptr<const LevelDefinition> definition) {
-  if (engine::Engine::exists()) {
-    auto& audio = engine::Engine::current().audio();
-    for (const auto& sound : definition->sounds) {
-      std::string name = cat(sound.name, definition->soundSuffix());
-      if (!audio.hasSound(name)) audio.registerSound(name, sound.data);
-    }
-  }
   return engine::make<LevelRoot>(std::move(definition));
 }
 

@@ -36,7 +36,7 @@ class LevelRoot : public contract::LevelRootContract, public engine::LanguageSco
   std::shared_ptr<const LevelDefinition> def_;
 };
 
-// Makes the root of a level from its definition and registers its sounds.
+// Makes the root of a level from its definition.
 std::shared_ptr<LevelRoot> makeLevelRoot(std::shared_ptr<const LevelDefinition> definition);
 
 }  // namespace level_runtime

@@ -56,7 +56,7 @@ const SceneSpec* SceneTable::find(const std::string& label) const {
 
 void enterScene(const SceneSpec& row, LevelController& gm, const SceneEntry& everyScene) {
   for (const std::string& flag : row.seenFlags) gm.setFlag(flag, true);
-  for (const HintSpec& h : row.hints) gm.armHint(h.number, h.visible(gm));
+  for (const HintSpec& h : row.hints) gm.hints().armHint(h.number, h.visible(gm));
   if (everyScene) everyScene(row, gm);
   if (row.enter) row.enter(gm);
 }

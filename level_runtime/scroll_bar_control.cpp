@@ -213,6 +213,15 @@ void ScrollBarControl::reset(bool notify) {
   if (notify && callback_) callback_(0);
 }
 
+void ScrollBarControl::scrollTo(double fraction) {
+  double target = std::clamp(fraction, 0.0, 1.0) * range();
+  if (engine::Engine::exists())
+    animateKnob(target);
+  else
+    setKnob(target);
+  report(target);
+}
+
 double ScrollBarControl::lengthOf(const engine::DisplayObject* o) const {
   if (!o) return 0;
   engine::Rect r = o->localTransform().apply(o->localBounds());

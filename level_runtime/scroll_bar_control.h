@@ -26,6 +26,9 @@ class ScrollBarControl : public engine::Clip {
                   double step = 1);
   void reset(bool notify = true);
   void clear();
+  // Moves the knob to a fraction with its own ease and reports it, as a press
+  // on the track there would.
+  void scrollTo(double fraction);
   double fraction() const { return fraction_; }
 
   // Fraction of a knob position: hundredths, halves up.

@@ -64,11 +64,11 @@ engine::SoundData chime(double firstHz, double secondHz, int msEach) {
 
 std::vector<SoundDef> standardSounds(const std::string& navigationSound) {
   std::vector<SoundDef> sounds;
-  sounds.push_back({"itemcollect", chime(784, 1175)});
+  sounds.push_back({"itemcollect", [] { return chime(784, 1175); }});
   if (navigationSound == "arrowsnd")
-    sounds.push_back({navigationSound, sweep(500, 900, 110)});
+    sounds.push_back({navigationSound, [] { return sweep(500, 900, 110); }});
   else
-    sounds.push_back({navigationSound, click(35)});
+    sounds.push_back({navigationSound, [] { return click(35); }});
   return sounds;
 }
 

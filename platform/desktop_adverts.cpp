@@ -1,8 +1,9 @@
+#include "platform/desktop_adverts.h"
+
 #include <numbers>
 
 #include "engine/engine.h"
 #include "engine/shapes.h"
-#include "platform/desktop_services.h"
 
 namespace platform {
 namespace {

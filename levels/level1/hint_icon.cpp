@@ -21,13 +21,6 @@ level_runtime::HintLook look() {
     kit::glow(c, icon.center(), 26, kit::rgb(0xffe680, 0.8));
     kit::sphere(c, icon.center(), 15, kit::rgb(0xf2c14e));
   };
-  // Level 1's hints are free: the badge invites a tap instead of naming a price.
-  l.price = 0;
-  // The scene is drawn a little smaller than its art: the badge is large
-  // enough for its mark to stay legible.
-  l.badge = [icon = l.icon](engine::Canvas& c) {
-    engine::art::badge(c, {icon.right() - 8, icon.y + 8}, 14, "?", engine::art::palette::blue);
-  };
   l.text = level_runtime::centredText(19, engine::art::palette::ink);
   l.insetX = 14;
   return l;

@@ -62,7 +62,7 @@ void installHoverLabel(level_runtime::LevelController& gm) {
   }
   engine::Clip* names = label->child<engine::Clip>("e");
   for (int n = 1; n <= level_runtime::kSlotCount; ++n) {
-    level_runtime::SlotClip* slot = gm.slot(n);
+    level_runtime::SlotClip* slot = gm.inventory().slot(n);
     if (!slot) continue;
     slot->on(engine::EventType::PointerOver, "text_mc", [slot, names](engine::Event&) {
       if (names) names->gotoAndStop(slot->currentFrame());

@@ -70,7 +70,7 @@ engine::SoundData navigationSwish() {
 }
 
 std::vector<level_runtime::SoundDef> sounds() {
-  return {{"itemcollect", pickupChime()}, {"arrowsnd", navigationSwish()}};
+  return {{"itemcollect", pickupChime}, {"arrowsnd", navigationSwish}};
 }
 
 }  // namespace level1

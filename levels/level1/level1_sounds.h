@@ -6,7 +6,7 @@
 
 namespace level1 {
 
-// The effects level 1 plays, made when the module loads: "itemcollect" (an
+// The effects level 1 plays, each made when it first plays: "itemcollect" (an
 // item goes into the inventory) and "arrowsnd" (moving between scenes).
 std::vector<level_runtime::SoundDef> sounds();
 

@@ -45,20 +45,24 @@ std::vector<level_runtime::SoundDef> sounds() {
   namespace synth = level_runtime::synth;
   std::vector<level_runtime::SoundDef> all = synth::standardSounds("click1");
   // A wheel or button: a short wooden click with a faint knock under it.
-  all.push_back({"Dunmarrow _click", join(synth::click(25), synth::tone(420, 60, 40, 0.3), 500)});
+  all.push_back({"Dunmarrow _click",
+                 [] { return join(synth::click(25), synth::tone(420, 60, 40, 0.3), 500); }});
   // A stone panel sliding open.
-  all.push_back({"Dunmarrow _sliding", scrape(650, 0.08, 0.5, 91)});
+  all.push_back({"Dunmarrow _sliding", [] { return scrape(650, 0.08, 0.5, 91); }});
   // A drawer pulled out: a brighter scrape ending in a knock.
-  all.push_back(
-      {"Dunmarrow _draw", join(scrape(380, 0.2, 0.45, 17), synth::tone(180, 120, 30, 0.5))});
+  all.push_back({"Dunmarrow _draw",
+                 [] { return join(scrape(380, 0.2, 0.45, 17), synth::tone(180, 120, 30, 0.5)); }});
   // Pages: three quick rustles.
-  engine::SoundData book = scrape(90, 0.5, 0.35, 5);
-  book = join(book, scrape(90, 0.5, 0.3, 6), 20);
-  book = join(book, scrape(120, 0.45, 0.25, 7), 20);
-  all.push_back({"Dunmarrow _book", book});
+  all.push_back({"Dunmarrow _book", [] {
+                   engine::SoundData book = scrape(90, 0.5, 0.35, 5);
+                   book = join(book, scrape(90, 0.5, 0.3, 6), 20);
+                   return join(book, scrape(120, 0.45, 0.25, 7), 20);
+                 }});
   // A heavy door: a low creak over a rumble.
-  all.push_back({"dooropen", join(scrape(900, 0.03, 0.6, 333), synth::sweep(110, 70, 900, 0.3),
-                                  static_cast<std::size_t>(kRate) * 900 / 1000)});
+  all.push_back({"dooropen", [] {
+                   return join(scrape(900, 0.03, 0.6, 333), synth::sweep(110, 70, 900, 0.3),
+                               static_cast<std::size_t>(kRate) * 900 / 1000);
+                 }});
   return all;
 }
 

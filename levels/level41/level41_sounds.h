@@ -6,7 +6,7 @@
 
 namespace level41 {
 
-// Every sound of the level, made when the module loads (the runtime adds the
+// Every sound of the level, each made when it first plays (the runtime adds the
 // "_41" suffix): "click1", "itemcollect", "Dunmarrow _click", "Dunmarrow _sliding",
 // "Dunmarrow _draw", "Dunmarrow _book" and "dooropen".
 std::vector<level_runtime::SoundDef> sounds();

@@ -81,13 +81,15 @@ engine::SoundData heavyDoor() {
 
 std::vector<level_runtime::SoundDef> sounds() {
   std::vector<level_runtime::SoundDef> out = level_runtime::synth::standardSounds("arrowsnd");
-  out.push_back({"click", clack()});
-  engine::SoundData slide = scrape(420, 900, 1600, 0.5, 0x2468aceu);
-  normalise(slide, 0.5);
-  out.push_back({"slide", slide});
-  out.push_back({"dopen", creakOpen(520, 500, 1300, 0x1357bdfu)});
-  out.push_back({"copen", creakOpen(650, 320, 800, 0x9abcdefu)});
-  out.push_back({"door_open", heavyDoor()});
+  out.push_back({"click", clack});
+  out.push_back({"slide", [] {
+                   engine::SoundData slide = scrape(420, 900, 1600, 0.5, 0x2468aceu);
+                   normalise(slide, 0.5);
+                   return slide;
+                 }});
+  out.push_back({"dopen", [] { return creakOpen(520, 500, 1300, 0x1357bdfu); }});
+  out.push_back({"copen", [] { return creakOpen(650, 320, 800, 0x9abcdefu); }});
+  out.push_back({"door_open", heavyDoor});
   return out;
 }
 

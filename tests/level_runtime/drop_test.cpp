@@ -25,7 +25,7 @@ TEST_P(DropMissTest, SendsTheSlotHomeAndChangesNothing) {
   const MissCase& c = GetParam();
   continueGame(savedGame(c.scene, c.bag));
   if (c.before) c.before(*this);
-  auto* s = gm->slot(c.slot);
+  auto* s = gm->inventory().slot(c.slot);
   double homeX = s->x, homeY = s->y;
   auto bagBefore = gm->inventoryPictures();
   if (std::string(c.target).empty())
@@ -36,7 +36,7 @@ TEST_P(DropMissTest, SendsTheSlotHomeAndChangesNothing) {
   EXPECT_TRUE(s->visible);
   EXPECT_EQ(s->x, homeX);
   EXPECT_EQ(s->y, homeY);
-  EXPECT_FALSE(gm->clicked);
+  EXPECT_FALSE(gm->dragDrop().clicked());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,11 +68,11 @@ TEST_F(RuntimeTest, ConsumeHitSetsFlagPlaysTargetAndCompacts) {
   EXPECT_EQ(sceneClip("A")->currentFrame(), 2);
   EXPECT_EQ(gm->inventoryPictures(),
             (std::vector<int>{kLamp, kButton1, kButton2, kButton3, kCoin1, kCoin2, kWeight}));
-  EXPECT_FALSE(gm->slot(8)->visible);
+  EXPECT_FALSE(gm->inventory().slot(8)->visible);
   EXPECT_TRUE(record().value("inven8").asArray()->dense.empty());
   EXPECT_EQ(record().value("inven1").asArray()->dense[2].asInt(), kLamp);
   // Slot 1 is back home showing the next item.
-  EXPECT_EQ(gm->slot(1)->y, gm->posYarray[1]);
+  EXPECT_EQ(gm->inventory().slot(1)->y, gm->inventory().posYarray()[1]);
   EXPECT_EQ(audio.played.back(), "itemcollect_7");
 }
 
@@ -80,8 +80,8 @@ TEST_F(RuntimeTest, KeepHitHidesTheSlotButKeepsItsItem) {
   continueGame(savedGame("zoom2", kBag));
   dragSlotOnto(2, "L");
   EXPECT_TRUE(gm->flag("i2_Hit"));
-  EXPECT_FALSE(gm->slot(2)->visible);
-  EXPECT_TRUE(gm->slot(2)->placed);
+  EXPECT_FALSE(gm->inventory().slot(2)->visible);
+  EXPECT_TRUE(gm->inventory().slot(2)->placed);
   EXPECT_EQ(gm->inventoryPictures(), kBag);
   EXPECT_EQ(record().value("inven2").asArray()->dense[2].asInt(), kLamp);
 }
@@ -161,17 +161,17 @@ TEST_F(RuntimeTest, DraggingTheLastItemLeavesEverySlotFree) {
   continueGame(savedGame("zoom1", {kKey}));
   dragSlotOnto(1, "A");
   EXPECT_TRUE(gm->inventoryPictures().empty());
-  EXPECT_FALSE(gm->slot(1)->visible);
+  EXPECT_FALSE(gm->inventory().slot(1)->visible);
   EXPECT_TRUE(record().value("inven1").asArray()->dense.empty());
 }
 
 TEST_F(RuntimeTest, PointerLeavingEndsThePressWithoutRules) {
   continueGame(savedGame("zoom1", kBag));
-  auto* s = gm->slot(1);
+  auto* s = gm->inventory().slot(1);
   engine.pointerDown(centre(s));
   engine.pointerMove(centre(gm->sceneObject("A")));
   engine.pointerLeave();
-  EXPECT_FALSE(gm->clicked);
+  EXPECT_FALSE(gm->dragDrop().clicked());
   engine.pointerUp(centre(gm->sceneObject("A")));
   EXPECT_FALSE(gm->flag("i1_Hit"));
 }

@@ -92,11 +92,42 @@ TEST_F(RuntimeTest, PaidHintStaysPaidAfterContinue) {
   EXPECT_EQ(host.count("deductHintPuzzleCoins"), 0);
 }
 
+struct BadgeCase {
+  const char* what;
+  bool paidHints;
+  bool paidBefore;
+  bool badgeShown;
+};
+
+class HintBadgeTest : public RuntimeTest, public ::testing::WithParamInterface<BadgeCase> {};
+
+TEST_P(HintBadgeTest, OnlyAHintStillToBePaidShowsItsPrice) {
+  const BadgeCase c = GetParam();
+  auto d = paid();
+  d.paidHints = c.paidHints;
+  auto r = savedGame("main1", {});
+  if (c.paidBefore) r->set("roll1", true);
+  continueGame(r, d);
+  ASSERT_NE(sceneClip("hint1"), nullptr);
+  EXPECT_EQ(sceneClip("hint1")->childByName("reduced")->visible, c.badgeShown);
+  // The icon made again on the next entry follows the same rule.
+  tap("main2B");
+  tap("main1");
+  ASSERT_NE(sceneClip("hint1"), nullptr);
+  EXPECT_EQ(sceneClip("hint1")->childByName("reduced")->visible, c.badgeShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, HintBadgeTest,
+                         ::testing::Values(BadgeCase{"free", false, false, false},
+                                           BadgeCase{"paid_unpaid", true, false, true},
+                                           BadgeCase{"paid_paid_before", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(RuntimeTest, FreeHintToggles) {
   load();
   newGame();
   auto* icon = sceneClip("hint1");
-  EXPECT_TRUE(icon->childByName("reduced")->visible);
+  EXPECT_FALSE(icon->childByName("reduced")->visible);
   tap("hint1");
   EXPECT_EQ(icon->currentFrame(), 2);
   EXPECT_FALSE(icon->childByName("reduced")->visible);

@@ -16,7 +16,7 @@ TEST_P(RoutingTest, ContainsRuleOfLevelOne) {
   load();
   newGame();
   audio.played.clear();
-  gm->route(c.name);
+  gm->navigation().route(c.name);
   EXPECT_EQ(gm->currentLabel(), c.scene);
   EXPECT_EQ(audio.played.size(), c.sound ? 1u : 0u);
   if (c.sound) {
@@ -41,7 +41,7 @@ TEST_F(RuntimeTest, TapOnARoomButtonNavigates) {
   EXPECT_EQ(record().value("labelname").asString(), "main2");
   tap("main1");
   tap("zoom3");
-  EXPECT_EQ(gm->backFrame, "main2");
+  EXPECT_EQ(gm->navigation().backFrame(), "main2");
   EXPECT_TRUE(gm->findDescendant("downbtn")->visible);
   tap("downbtn");
   EXPECT_EQ(gm->currentLabel(), "main2");

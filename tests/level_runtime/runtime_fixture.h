@@ -102,7 +102,7 @@ class RuntimeTest : public ::testing::Test {
   }
   // Drags slot `n` onto a point and lets go.
   void dragSlotTo(int n, engine::Point to) {
-    auto* s = gm->slot(n);
+    auto* s = gm->inventory().slot(n);
     ASSERT_NE(s, nullptr);
     engine.pointerDown(centre(s));
     engine.pointerMove(to);

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "engine/localized_text_clip.h"
 #include "level_runtime/level_math.h"
 #include "tests/level_runtime/runtime_fixture.h"
@@ -51,7 +53,7 @@ TEST_F(RuntimeTest, ContinueOpensSavedSceneWithInventoryAfterTheDelay) {
   engine.advanceBy(1);
   EXPECT_EQ(gm->currentLabel(), "zoom2");
   EXPECT_EQ(gm->inventoryPictures(), (std::vector<int>{3, 4}));
-  EXPECT_EQ(gm->backFrame, "main1");
+  EXPECT_EQ(gm->navigation().backFrame(), "main1");
   EXPECT_EQ(record().value("labelname").asString(), "zoom2");
 }
 
@@ -110,6 +112,69 @@ TEST_F(RuntimeTest, ContinuedClockCountsOnFromTheSavedTime) {
   EXPECT_EQ(field->text(), "02:06");
 }
 
+struct SavedTimeCase {
+  const char* what;
+  amf3::Value saved;
+  int restored;
+  const char* afterOneTick;
+};
+
+class SavedTimeTest : public RuntimeTest, public ::testing::WithParamInterface<SavedTimeCase> {};
+
+TEST_P(SavedTimeTest, ATimeOutsideHundredHoursReadsAsZero) {
+  const SavedTimeCase& c = GetParam();
+  auto r = savedGame("main1", {});
+  r->set("timeCount", c.saved);
+  continueGame(r);
+  EXPECT_EQ(gm->data().timeCount, c.restored);
+  engine.advanceBy(1000);
+  EXPECT_EQ(gm->clockText(), c.afterOneTick);
+  EXPECT_EQ(gm->screenObject<engine::TextField>("timeText")->text(), c.afterOneTick);
+  EXPECT_EQ(record().value("timeCount").asInt(),
+            std::string(c.afterOneTick) == "00:01" ? 1 : 360000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SavedTimeTest,
+    ::testing::Values(SavedTimeCase{"int_max", amf3::Value(2147483647), 0, "00:01"},
+                      SavedTimeCase{"minus_125", amf3::Value(-125), 0, "00:01"},
+                      SavedTimeCase{"text_int_max", amf3::Value("2147483647"), 0, "00:01"},
+                      SavedTimeCase{"beyond_hundred_hours", amf3::Value(360001), 0, "00:01"},
+                      SavedTimeCase{"huge_real", amf3::Value(1e300), 0, "00:01"},
+                      SavedTimeCase{"last_second_kept", amf3::Value(359999), 359999, "6000:00"},
+                      // The count stops at the limit, so a save stays readable.
+                      SavedTimeCase{"limit_stays", amf3::Value(360000), 360000, "6000:00"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(ClockText, NoPartIsEverNegative) {
+  for (std::int64_t seconds : {-1LL, -125LL, static_cast<long long>(INT32_MIN)})
+    EXPECT_EQ(level_runtime::clockText(seconds), "00:00") << seconds;
+}
+
+class SavedSceneTest : public RuntimeTest, public ::testing::WithParamInterface<amf3::Value> {};
+
+TEST_P(SavedSceneTest, ALabelThatIsNoSceneOfTheLevelContinuesInTheFirstRoom) {
+  auto r = savedGame("main1", {test_level::kLamp}, 30);
+  r->set("labelname", GetParam());
+  int stores = host.count("storeData1");
+  continueGame(r);
+  EXPECT_EQ(gm->currentLabel(), "main1");
+  EXPECT_EQ(record().value("labelname").asString(), "main1");
+  EXPECT_EQ(gm->data().currentlabel, "main1");
+  // The game goes on as saved: inventory, clock, navigation; nothing was reset.
+  EXPECT_EQ(gm->inventoryPictures(), (std::vector<int>{test_level::kLamp}));
+  EXPECT_EQ(gm->data().timeCount, 30);
+  EXPECT_EQ(host.count("storeData1"), stores);
+  tap("main2B");
+  EXPECT_EQ(gm->currentLabel(), "main2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, SavedSceneTest,
+                         ::testing::Values(amf3::Value("zoom999"), amf3::Value("cong"),
+                                           amf3::Value("inst"), amf3::Value("start"),
+                                           amf3::Value("game"), amf3::Value("main1\xff\xfe"),
+                                           amf3::Value("\xc3\x28"), amf3::Value(12)));
+
 TEST_F(RuntimeTest, PauseStopsTheClockUntilResumeEvenAfterHostResume) {
   continueGame(savedGame("main1", {}, 5999));
   press("pausebut");
@@ -129,7 +194,7 @@ TEST_F(RuntimeTest, SoundsCarryTheSuffixAndFollowTheHostSwitch) {
   load();
   newGame();
   host.effectsoundoff = false;
-  gm->route("main2B");
+  gm->navigation().route("main2B");
   EXPECT_TRUE(audio.played.empty());
   EXPECT_EQ(gm->currentLabel(), "main2");
   host.effectsoundoff = true;
@@ -137,7 +202,26 @@ TEST_F(RuntimeTest, SoundsCarryTheSuffixAndFollowTheHostSwitch) {
   ASSERT_EQ(audio.played.size(), 1u);
   EXPECT_EQ(audio.played[0], "arrowsnd_7");
   EXPECT_DOUBLE_EQ(audio.volumes[0], 0.8);
-  EXPECT_TRUE(audio.hasSound("itemcollect_7"));
+}
+
+TEST_F(RuntimeTest, EachSoundIsSynthesizedOnceWhenFirstPlayed) {
+  load();
+  newGame();
+  EXPECT_TRUE(audio.known.empty());  // making the level made no sound
+  gm->playsound("itemcollect");
+  gm->playsound("itemcollect");
+  gm->playsound("arrowsnd");
+  gm->playsound("no_such_sound");
+  gm->playsound("no_such_sound");
+  EXPECT_EQ(audio.known, (std::vector<std::string>{"itemcollect_7", "arrowsnd_7"}));
+  for (std::size_t length : audio.lengths) EXPECT_GT(length, 1000u);
+  EXPECT_EQ(audio.plays("itemcollect_7"), 2);
+  EXPECT_EQ(audio.plays("no_such_sound_7"), 2);
+  // A second load of the level finds its sounds in the sink.
+  root->removeFromParent();
+  load();
+  gm->playsound("itemcollect");
+  EXPECT_EQ(audio.known.size(), 2u);
 }
 
 TEST_F(RuntimeTest, MuteButtonFlipsFrameAndHostSwitch) {

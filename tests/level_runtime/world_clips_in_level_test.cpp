@@ -257,7 +257,7 @@ TEST_F(WorldClipsInLevel, PassageButtonAppearsOnceItsFlagIsSetAndLeadsToItsScene
   tapAt(at);
   EXPECT_EQ(gm->currentLabel(), "zoom8");
   EXPECT_EQ(audio.played, std::vector<std::string>{"arrowsnd_7"});
-  EXPECT_EQ(gm->backFrame, "main2");
+  EXPECT_EQ(gm->navigation().backFrame(), "main2");
 }
 
 // Each clip's end state on a later visit, with only the items not yet taken.

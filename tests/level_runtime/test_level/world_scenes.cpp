@@ -90,7 +90,7 @@ SceneDef lockScene() {
     auto lock = engine::make<level_runtime::CodeWheelPuzzle>(c, std::move(m));
     return scene("zoom4", {named(lock, "lock", 40, 200), hint(3, {260, 560, 50, 50})});
   };
-  s.onEnter = [](LevelController& c) { c.armHint(3, !c.flag("puzzlesolved1")); };
+  s.onEnter = [](LevelController& c) { c.hints().armHint(3, !c.flag("puzzlesolved1")); };
   return s;
 }
 
@@ -133,7 +133,7 @@ SceneDef revealScene() {
          named(engine::make<level_runtime::ClickRevealClip>(c, std::move(box)), "box", 190, 215),
          hint(2, {20, 560, 50, 50})});
   };
-  s.onEnter = [](LevelController& c) { c.armHint(2, !c.flag("i12_Hit")); };
+  s.onEnter = [](LevelController& c) { c.hints().armHint(2, !c.flag("i12_Hit")); };
   return s;
 }
 
@@ -163,7 +163,7 @@ SceneDef receiverScene() {
     return scene("zoom7", {named(receiver, "T", 20, 200), hint(4, {260, 560, 50, 50})});
   };
   s.onEnter = [](LevelController& c) {
-    c.armHint(4, !(c.flag("t1") && c.flag("t2") && c.flag("t3")));
+    c.hints().armHint(4, !(c.flag("t1") && c.flag("t2") && c.flag("t3")));
   };
   return s;
 }

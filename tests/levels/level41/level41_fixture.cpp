@@ -161,7 +161,9 @@ void Level41Test::enter(const std::string& label) {
 
 void Level41Test::take(const std::string& path) {
   tap(path);
-  wait(800);
+  // The flight starts later when the column first scrolls its slot into view.
+  for (int waited = 0; waited < 3000 && find("tweenMc"); waited += 50) wait(50);
+  wait(300);
 }
 
 void Level41Test::dial(const std::string& lock, const std::vector<int>& digits) {

@@ -61,9 +61,10 @@ TEST(Level81Sounds, EveryEffectIsMadeAndAudible) {
   std::set<std::string> names;
   for (const auto& s : level81::sounds()) {
     names.insert(s.name);
+    const engine::SoundData data = s.make();
     float peak = 0;
-    for (float v : s.data.samples) peak = std::max(peak, std::abs(v));
-    EXPECT_GT(s.data.samples.size(), 100u) << s.name;
+    for (float v : data.samples) peak = std::max(peak, std::abs(v));
+    EXPECT_GT(data.samples.size(), 100u) << s.name;
     EXPECT_GT(peak, 0.1f) << s.name;
     EXPECT_LE(peak, 1.0f) << s.name;
   }

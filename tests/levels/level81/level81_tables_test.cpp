@@ -113,9 +113,9 @@ TEST_F(Level81Test, TheKnifeComesBackAfterTheFirstCutAndLeavesAfterTheSecond) {
   EXPECT_TRUE(driver->flag("knife_hitted2"));
   // Hidden but keeping its slot while the bread is cut.
   EXPECT_EQ(driver->inventory(), (std::vector<int>{14, 20, 10}));
-  EXPECT_FALSE(gm().slot(1)->visible);
+  EXPECT_FALSE(gm().inventory().slot(1)->visible);
   driver->wait(2600);
-  EXPECT_TRUE(gm().slot(1)->visible);
+  EXPECT_TRUE(gm().inventory().slot(1)->visible);
   driver->closeView();
   driver->go({"main2"});
   driver->pressItem(10);
@@ -152,7 +152,7 @@ TEST_F(Level81Test, HoverShowsTheEnglishNameAndLeavingHidesIt) {
   auto* label = dynamic_cast<engine::TextField*>(driver->screenObject("txtObject"));
   ASSERT_NE(label, nullptr);
   EXPECT_FALSE(label->visible);
-  engine::Point p = gm().slot(1)->stageBounds().center();
+  engine::Point p = gm().inventory().slot(1)->stageBounds().center();
   engine.pointerMove(p);
   EXPECT_TRUE(label->visible);
   EXPECT_EQ(label->text(), "Knife");

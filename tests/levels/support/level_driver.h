@@ -123,7 +123,9 @@ class LevelDriver {
   void take(std::initializer_list<const char*> paths) {
     for (const char* p : paths) {
       tap(p);
-      wait(800);
+      // The flight starts later when the column first scrolls its slot into view.
+      for (int waited = 0; waited < 3000 && gm_->findDescendant("tweenMc"); waited += 50) wait(50);
+      wait(300);
     }
   }
   // Presses an inventory item (opening its inner view when it has one).
