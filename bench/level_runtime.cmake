@@ -1,4 +1,5 @@
 add_executable(quarrowin_bench_level_runtime ${CMAKE_CURRENT_LIST_DIR}/level_runtime_bench.cpp)
 target_link_libraries(quarrowin_bench_level_runtime PRIVATE quarrowin_level_runtime
   benchmark::benchmark_main)
+target_include_directories(quarrowin_bench_level_runtime PRIVATE ${PROJECT_SOURCE_DIR})
 quarrowin_warnings(quarrowin_bench_level_runtime)

@@ -7,28 +7,11 @@
 #include "level_runtime/level_root.h"
 #include "level_runtime/placeholder_level.h"
 #include "level_runtime/text_util.h"
+#include "tests/support/fake_host.h"
 
 namespace {
 
 using level_runtime::numbered;
-
-class NoHost : public contract::HostShellContract {
- public:
-  NoHost() {
-    for (auto& slot : Game) slot = amf3::makeObject();
-  }
-  void responseFun() override {}
-  void storeData1(contract::Record r) override { Game[1] = std::move(r); }
-  void MainMenu() override {}
-  void main_langfun() override {}
-  void shared_object(int) override {}
-  void checkRFun() override {}
-  void rFun() override {}
-  void mutefun() override {}
-  void walkthroughFun(int) override {}
-  void deductHintPuzzleCoins(int, int, contract::ResultCallback) override {}
-  void deductSkipPuzzleCoins(int, int, contract::ResultCallback) override {}
-};
 
 constexpr int kRules = 60;
 
@@ -62,7 +45,7 @@ level_runtime::LevelDefinition crowdedLevel() {
 }
 
 struct Level {
-  NoHost host;
+  test_support::FakeHost host{1};
   std::shared_ptr<level_runtime::LevelRoot> root;
   level_runtime::LevelController* gm = nullptr;
 

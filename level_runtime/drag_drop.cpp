@@ -114,7 +114,8 @@ bool DragDrop::tryRule(const DropRule& rule, const std::string& code, const engi
                        SlotClip& s) {
   if (!contains(rule.codes, code)) return false;
   if (gm_.currentLabel() != rule.scene) return false;
-  if (rule.when && !rule.when(gm_.data())) return false;
+  const LevelData& data = gm_.data();
+  if (rule.when && !rule.when(data)) return false;
   auto hits = [&](const std::string& targetPath, const FrameRef& ready,
                   const std::string& hitPath) {
     engine::DisplayObject* target = gm_.navigation().scenePath(targetPath);
@@ -127,7 +128,7 @@ bool DragDrop::tryRule(const DropRule& rule, const std::string& code, const engi
   };
   switch (rule.form) {
     case DropForm::Single: {
-      if (!rule.doneFlag.empty() && gm_.flag(rule.doneFlag)) return false;
+      if (!rule.doneFlag.empty() && data.flag(rule.doneFlag)) return false;
       if (!hits(rule.target, rule.ready, rule.hit)) return false;
       applyHit(rule, s);
       if (!rule.doneFlag.empty()) gm_.setFlag(rule.doneFlag, true);
@@ -138,10 +139,10 @@ bool DragDrop::tryRule(const DropRule& rule, const std::string& code, const engi
       return true;
     }
     case DropForm::Counter: {
-      if (gm_.counter(rule.counter) >= rule.limit) return false;
+      if (data.counter(rule.counter) >= rule.limit) return false;
       if (!hits(rule.target, rule.ready, rule.hit)) return false;
       applyHit(rule, s);
-      gm_.setCounter(rule.counter, gm_.counter(rule.counter) + 1);
+      gm_.setCounter(rule.counter, data.counter(rule.counter) + 1);
       playPath(rule.play.empty() ? rule.target : rule.play, rule.from);
       if (!rule.sound.empty()) gm_.playsound(rule.sound);
       if (rule.lock) gm_.enablefalse();
@@ -150,7 +151,7 @@ bool DragDrop::tryRule(const DropRule& rule, const std::string& code, const engi
     }
     case DropForm::Ordered: {
       auto part = std::find_if(rule.parts.begin(), rule.parts.end(),
-                               [&](const ReceiverPart& p) { return !gm_.flag(p.flag); });
+                               [&](const ReceiverPart& p) { return !data.flag(p.flag); });
       if (part == rule.parts.end()) return false;
       if (!hits(rule.target, rule.ready, rule.hit)) return false;
       applyHit(rule, s);
@@ -164,7 +165,7 @@ bool DragDrop::tryRule(const DropRule& rule, const std::string& code, const engi
     }
     case DropForm::Keyed: {
       for (const ReceiverPart& p : rule.parts) {
-        if (gm_.flag(p.flag)) continue;
+        if (data.flag(p.flag)) continue;
         if (!p.code.empty() && p.code != code) continue;
         const std::string& target = p.target.empty() ? rule.target : p.target;
         const std::string& hit = p.hit.empty() ? (p.target.empty() ? rule.hit : p.target) : p.hit;
@@ -187,7 +188,7 @@ bool DragDrop::tryRule(const DropRule& rule, const std::string& code, const engi
 void DragDrop::finishGroup(const DropRule& rule) {
   if (rule.finishPlay.empty()) return;
   for (const ReceiverPart& p : rule.parts)
-    if (!gm_.flag(p.flag)) return;
+    if (!gm_.data().flag(p.flag)) return;
   if (!rule.finishSound.empty()) gm_.playsound(rule.finishSound);
   auto* target = gm_.navigation().scenePath(rule.finishPlay);
   if (!target || !engine::Engine::exists()) return;
@@ -206,7 +207,7 @@ void DragDrop::runExhausted(const std::string* onlyCode) {
   for (const ExhaustedRule& rule : gm_.definition().exhausted) {
     if (onlyCode && !contains(rule.codes, *onlyCode)) continue;
     bool holds = std::all_of(rule.allOf.begin(), rule.allOf.end(),
-                             [this](const std::string& f) { return gm_.flag(f); });
+                             [this](const std::string& f) { return gm_.data().flag(f); });
     if (!holds) continue;
     for (int picture : rule.pictures) gm_.visiblefalse(picture);
   }
