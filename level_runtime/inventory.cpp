@@ -122,9 +122,7 @@ void Inventory::clickFunction(int picture, const std::string& takenFlag) {
   int target = checkEmpyplace();
   SlotClip* destination = slot(target);
   if (!destination) {
-    // No free slot: nothing to fly to, and input must not stay locked.
-    gm_.removeChild(flyer.get());
-    gm_.enabletrue();
+    abandon(flyer);  // no free slot: nothing to fly to, and input must not stay locked
     return;
   }
   auto weak = gm_.weakSelf();
@@ -139,53 +137,60 @@ void Inventory::fly(std::weak_ptr<engine::DisplayObject> weakFly, int target, in
                     const std::string& takenFlag) {
   auto flyer = weakFly.lock();
   SlotClip* destination = slot(target);
-  if (!destination || !flyer) {
-    // The game screen ended before the flight: the item is not taken.
-    if (flyer) flyer->removeFromParent();
-    gm_.enabletrue();
+  engine::Clip* panel = mcContent();
+  if (!destination || !flyer || !panel) {
+    abandon(flyer);
     return;
   }
   engine::TweenTo to;
-  to.x = mcContent()->x + 70;
+  to.x = panel->x + 70;
   // The panel's own offset below the banner is added so the picture lands on
   // the slot wherever the panel stands.
-  to.y = mcContent()->y + gm_.scroll().nums() + destination->y + 70;
+  to.y = panel->y + gm_.scroll().nums() + destination->y + 70;
   to.scaleX = 0.5;
   to.scaleY = 0.5;
   auto weak = gm_.weakSelf();
   engine::Engine::current().tweens().to(
       flyer, to, 500, engine::Ease::QuadOut, [weak, weakFly, target, picture, takenFlag] {
-        auto self = weak.lock();
-        auto flown = weakFly.lock();
-        if (!self) return;
-        SlotClip* s = self->inventory().slot(target);
-        if (!s) {
-          // The game screen ended during the flight: the item is not taken.
-          if (flown) flown->removeFromParent();
-          self->enabletrue();
-          return;
-        }
-        s->placed = true;
-        s->visible = true;
-        s->gotoAndStop(picture);
-        s->scaleX = 0;
-        s->scaleY = 0;
-        engine::TweenTo grow;
-        grow.scaleX = 1;
-        grow.scaleY = 1;
-        engine::Engine::current().tweens().to(s->ptr(), grow, 200, engine::Ease::QuadOut, [weak] {
-          if (auto again = weak.lock()) again->enabletrue();
-        });
-        std::string code = numbered("i", picture);
-        self->record().set(numbered("inven", target), filledEntry(picture, code));
-        self->setFlag(takenFlag, true);
-        s->strName = code;
-        if (flown) {
-          flown->visible = false;
-          flown->removeFromParent();
-        }
-        self->record().set("saved", "saved");
+        if (auto self = weak.lock()) self->inventory().land(weakFly, target, picture, takenFlag);
       });
+}
+
+void Inventory::land(std::weak_ptr<engine::DisplayObject> weakFly, int target, int picture,
+                     const std::string& takenFlag) {
+  auto flyer = weakFly.lock();
+  SlotClip* s = slot(target);
+  if (!s) {
+    abandon(flyer);
+    return;
+  }
+  s->placed = true;
+  s->visible = true;
+  s->gotoAndStop(picture);
+  s->scaleX = 0;
+  s->scaleY = 0;
+  engine::TweenTo grow;
+  grow.scaleX = 1;
+  grow.scaleY = 1;
+  auto weak = gm_.weakSelf();
+  engine::Engine::current().tweens().to(s->ptr(), grow, 200, engine::Ease::QuadOut, [weak] {
+    if (auto self = weak.lock()) self->enabletrue();
+  });
+  std::string code = numbered("i", picture);
+  gm_.record().set(numbered("inven", target), filledEntry(picture, code));
+  gm_.setFlag(takenFlag, true);
+  s->strName = code;
+  if (flyer) {
+    flyer->visible = false;
+    flyer->removeFromParent();
+  }
+  gm_.record().set("saved", "saved");
+}
+
+void Inventory::abandon(const engine::DisplayObjectPtr& flyer) {
+  // The item is not taken (the game screen ended before it landed).
+  if (flyer) flyer->removeFromParent();
+  gm_.enabletrue();
 }
 
 void Inventory::visiblefalse(int picture) {

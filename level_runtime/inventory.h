@@ -56,6 +56,9 @@ class Inventory {
  private:
   void fly(std::weak_ptr<engine::DisplayObject> flyer, int target, int picture,
            const std::string& takenFlag);
+  void land(std::weak_ptr<engine::DisplayObject> flyer, int target, int picture,
+            const std::string& takenFlag);
+  void abandon(const engine::DisplayObjectPtr& flyer);
   void hoverOver(SlotClip& slot);
   void hoverOut();
 
