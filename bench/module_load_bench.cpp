@@ -57,7 +57,7 @@ long long since(Clock::time_point& mark) {
 
 // ---- In the child -------------------------------------------------------------
 
-Phases measureEmptyLibrary() {
+[[gnu::noinline]] Phases measureEmptyLibrary() {
   Phases p;
   auto mark = Clock::now();
   void* handle = dlopen((kBin + "/quarrowin_bench_empty_module.so").c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -67,7 +67,8 @@ Phases measureEmptyLibrary() {
   return p;
 }
 
-Phases measureModule(int level, engine::Engine& engine, platform::Offscreen& surface) {
+[[gnu::noinline]] Phases measureModule(int level, engine::Engine& engine,
+                                       platform::Offscreen& surface) {
   Phases p;
   test_support::FakeHost host(level);
   auto mark = Clock::now();
