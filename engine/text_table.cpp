@@ -27,11 +27,13 @@ const Translations& keyAsText(std::string_view key, const std::string& owner) {
 
 }  // namespace
 
-const TextRow* TextTable::find(std::string_view key) const {
-  auto it = std::find_if(rows_.begin(), rows_.end(),
-                         [key](const TextRow& row) { return key == row.key; });
-  return it == rows_.end() ? nullptr : &*it;
+const TextRow* findTextRow(std::span<const TextRow> rows, std::string_view key) {
+  auto it =
+      std::find_if(rows.begin(), rows.end(), [key](const TextRow& row) { return key == row.key; });
+  return it == rows.end() ? nullptr : &*it;
 }
+
+const TextRow* TextTable::find(std::string_view key) const { return findTextRow(rows_, key); }
 
 const Translations& TextTable::text(std::string_view key) const {
   if (const TextRow* row = find(key)) return row->text;

@@ -14,6 +14,9 @@ struct TextRow {
   Translations text;
 };
 
+// The row of key in rows, or null.
+const TextRow* findTextRow(std::span<const TextRow> rows, std::string_view key);
+
 // Looks texts up by key in one module's table. An unknown key yields a row
 // that shows the key itself in every language, reported once on stderr, so a
 // missing text is visible on screen instead of taking the game down.

@@ -90,6 +90,55 @@ void HostShell::buildTimeline() {
   for (int frame = 2; frame <= kFrameCount; ++frame) setFrameAction(frame, [this] { stop(); });
 }
 
+// The start-up steps, in their order; the services' steps are skipped where
+// the platform offers no such service.
+void HostShell::startUp() {
+  // 1. Back key: the program forwards it to buttonPressed().
+  Exit_count = 0;
+  // 2.
+  urlstr.clear();
+  Fframe2 = Fframe3 = Fframe4 = 1;
+  currentLevel = "levelselect";
+  // 3.
+  promotion_->load_newgamefun();
+  // 4. Idle watch; the program forwards going to the background to deActivate()
+  // and stretches the stage to its window.
+  pauseAndExit_->watchIdle();
+  serviceGlue_.advanceDownloads();
+  // 5. The pause popup (PauseAndExit) is hidden and bound since the host was made.
+  // 6.
+  for (auto& slot : Game) slot = amf3::makeObject();
+  // 7.
+  languge = engine::Language{};
+  LanguageArray[0] = "";
+  for (int i = 0; i < engine::kLanguageCount; ++i)
+    LanguageArray[static_cast<std::size_t>(i + 1)] =
+        engine::kLanguageLabels[static_cast<std::size_t>(i)];
+  // 8.
+  serviceGlue_.a_startFun();
+  // 9.
+  serviceGlue_.createRatingPrompt();
+  // 10.
+  setDefaults();
+  // 11.
+  readSaveFile();
+  engine::announceLanguageChange(*this);
+  // 12. The gift is made ready until the level select has been visited once.
+  if (!newGift) {
+    isGiftBoxAvaiable = true;
+    sharedobj3->set("isGiftBoxAvaiable", isGiftBoxAvaiable);
+    storeData1();
+  }
+  // 13.
+  serviceGlue_.initPush();
+  // 14.
+  serviceGlue_.startAnalytics();
+  // 15.
+  serviceGlue_.initSocial();
+  // 16.
+  serviceGlue_.watchNetwork();
+}
+
 void HostShell::showScreen(const std::string& label) { gotoAndStop(label); }
 
 void HostShell::startFFun() { showScreen(LangEnter ? "levelselect" : "lang"); }
@@ -138,29 +187,33 @@ void HostShell::languageButtonChosen(int number) {
   analyticsEvent("Quarrowin-LangageSelected", label, "LevelNum" + label, 1);
 }
 
-void HostShell::sonundfun(engine::Clip& muteButton) const {
-  muteButton.gotoAndStop(effectsoundoff ? 1 : 2);
-}
-
-void HostShell::effectfun(engine::Clip& muteButton) {
-  // The button's frame decides, not the field.
-  if (muteButton.currentFrame() == 1) {
-    muteButton.gotoAndStop(2);
-    effectsoundoff = false;
-  } else {
-    muteButton.gotoAndStop(1);
-    effectsoundoff = true;
-  }
-  sharedobj3->set("effectsoundoff", effectsoundoff);
-  storeData1();
-}
-
 void HostShell::earnCoins(int state) { coinsPanel_->earnCoins(state); }
 void HostShell::updateCoins() { coinsPanel_->updateCoins(); }
 void HostShell::showCoinsPanel(bool shown) { coinsPanel_->showCoinsPanel(shown); }
 void HostShell::checkALLOffers() { coinsPanel_->checkALLOffers(); }
 void HostShell::checkYouHaveEnoughCoins() { coinsPanel_->checkYouHaveEnoughCoins(); }
 void HostShell::displayIncentivizedAd() { coinsPanel_->displayIncentivizedAd(); }
+
+void HostShell::walkthroughFun(int levelNumber) { costPanels_->walkthroughFun(levelNumber); }
+void HostShell::deductHintPuzzleCoins(int a, int b, contract::ResultCallback callback) {
+  costPanels_->deductHintPuzzleCoins(a, b, std::move(callback));
+}
+void HostShell::deductSkipPuzzleCoins(int a, int b, contract::ResultCallback callback) {
+  costPanels_->deductSkipPuzzleCoins(a, b, std::move(callback));
+}
+
+// Pause: sounds stop, the pause popup shows, a running level is paused and saved.
+void HostShell::userIdele() { pauseAndExit_->pause(); }
+void HostShell::deActivate() { pauseAndExit_->pause(); }
+void HostShell::continueFun() { pauseAndExit_->continueFun(); }
+void HostShell::quitFun() { pauseAndExit_->quitFun(); }
+void HostShell::quitFun1() { pauseAndExit_->quitFun1(); }
+void HostShell::Enter_in() { pauseAndExit_->Enter_in(); }
+void HostShell::onScreenPresented() { deActivate(); }
+void HostShell::onScreenDismissed() { continueFun(); }
+bool HostShell::buttonPressed() { return pauseAndExit_->buttonPressed(); }
+
+void HostShell::WatchVideoSuccess() { rewards_->share().WatchVideoSuccess(); }
 
 void HostShell::setCoinText(std::weak_ptr<engine::TextField> text) {
   coinText_ = std::move(text);
@@ -175,10 +228,6 @@ int& HostShell::pageMemory(int k) {
   if (k == 3) return Fframe3;
   if (k == 4) return Fframe4;
   return Fframe2;
-}
-
-void HostShell::detachLevelPage(LevelPage* page) {
-  if (levelPage_ == page) levelPage_ = nullptr;
 }
 
 int HostShell::loadedLevelNumber() const {
@@ -201,12 +250,6 @@ void HostShell::openAddress(const std::string& url) const {
 
 void HostShell::stopAllSounds() const {
   if (engine::Engine::exists()) engine::Engine::current().audio().stopAll();
-}
-
-void HostShell::analyticsEvent(const std::string& category, const std::string& action,
-                               const std::string& label, std::int64_t value) const {
-  if (env_.services.analytics.offered())
-    env_.services.analytics->event(category, action, label, value);
 }
 
 }  // namespace host

@@ -12,7 +12,9 @@
 #include "engine/shapes.h"
 #include "host/host_environment.h"
 #include "host/host_shell_save.h"
+#include "host/level_hand_off.h"
 #include "host/panels/overlay_stack.h"
+#include "host/services/service_glue.h"
 #include "level_runtime/level_contract.h"
 
 namespace host {
@@ -33,7 +35,12 @@ struct CompletionHolder {
 };
 
 // The host application's one main object: all host state, the timeline of
-// screens, and the host a loaded level module talks to.
+// screens, and the host a loaded level module talks to. Its operations are
+// done by its parts, each with its own header: the save file (HostShellSave),
+// the level hand-off (LevelHandOff), the service glue and sound switch
+// (ServiceGlue), the pause popup and exit panel (PauseAndExit), the coins
+// panel (CoinsPanel), the hint, skip and walkthrough panels (CostPanels), the
+// promotion feeds (NewGamePromotion) and the gift and rewards (HostRewards).
 //
 // The timeline has ten frames: 1 start-up and intro, 2 "title", 3 "lang",
 // 4 "levelselect", 6 "g2", 7 "g3", 8 "g4", 10 "gamepage". Each screen is made
@@ -48,7 +55,6 @@ class HostShell : public engine::Clip,
  public:
   static constexpr int kFrameCount = 10;
   static constexpr int kIntroFrames = 100;
-  static constexpr std::int64_t kIdleMs = 40'000;
 
   explicit HostShell(HostEnvironment environment);
   ~HostShell() override;
@@ -121,15 +127,16 @@ class HostShell : public engine::Clip,
   std::string modulePublicKey;
 
   // ---- Level contract -------------------------------------------------------
-  void responseFun() override;
+  void responseFun() override { levelHandOff_.responseFun(); }
   void storeData1(contract::Record record) override { saveFile_->store(std::move(record)); }
   void storeData1() { storeData1(nullptr); }
-  void MainMenu() override;
-  void main_langfun() override;
-  void shared_object(int levelNumber) override;
-  void checkRFun() override;
-  void rFun() override;
-  void mutefun() override;
+  void MainMenu() override { levelHandOff_.MainMenu(); }
+  void main_langfun() override { levelHandOff_.main_langfun(); }
+  void shared_object(int levelNumber) override { levelHandOff_.shared_object(levelNumber); }
+  void checkRFun() override { serviceGlue_.checkRFun(); }
+  void rFun() override { serviceGlue_.rFun(); }
+  void mutefun() override { serviceGlue_.mutefun(); }
+  // Done by the cost panels (CostPanels).
   void walkthroughFun(int levelNumber) override;
   void deductHintPuzzleCoins(int a, int b, contract::ResultCallback callback) override;
   void deductSkipPuzzleCoins(int a, int b, contract::ResultCallback callback) override;
@@ -154,16 +161,17 @@ class HostShell : public engine::Clip,
   void levelButtonClicked(const std::string& buttonName);
   // Language button N (1..20) of a chooser, language page or level page.
   void languageButtonChosen(int number);
-  void sonundfun(engine::Clip& muteButton) const;
-  void effectfun(engine::Clip& muteButton);
+  // The host's mute buttons and the network test (ServiceGlue).
+  void sonundfun(engine::Clip& muteButton) const { serviceGlue_.sonundfun(muteButton); }
+  void effectfun(engine::Clip& muteButton) { serviceGlue_.effectfun(muteButton); }
+  void checkNetworkAvailable() { serviceGlue_.checkNetworkAvailable(); }
+  // The coins panel's operations (CoinsPanel).
   void earnCoins(int state = JUST_EARN_COINS);
   void updateCoins();
-  // The coins panel's operations (CoinsPanel).
   void showCoinsPanel(bool shown);
   void checkALLOffers();
   void checkYouHaveEnoughCoins();
   void displayIncentivizedAd();
-  void checkNetworkAvailable();
   // Page memory of set page k (2, 3, 4).
   int& pageMemory(int k);
   // The page's coin text, refreshed with the balance (CoinFun).
@@ -171,14 +179,16 @@ class HostShell : public engine::Clip,
   void CoinFun();
 
   // ---- Level page -------------------------------------------------------------
-  void Titlecontinuefun15();
-  void attachLevelPage(LevelPage* page) { levelPage_ = page; }
-  void detachLevelPage(LevelPage* page);
-  LevelPage* levelPage() const { return levelPage_; }
+  void Titlecontinuefun15() { levelHandOff_.Titlecontinuefun15(); }
+  void attachLevelPage(LevelPage* page) { levelHandOff_.attachLevelPage(page); }
+  void detachLevelPage(LevelPage* page) { levelHandOff_.detachLevelPage(page); }
+  LevelPage* levelPage() const { return levelHandOff_.levelPage(); }
   // A module has arrived: it goes into MC1 and gets the hand-shake.
-  void loadComple(std::shared_ptr<contract::LevelRootContract> root);
+  void loadComple(std::shared_ptr<contract::LevelRootContract> root) {
+    levelHandOff_.loadComple(std::move(root));
+  }
 
-  // ---- Pause, background and back key (the program calls these) -----------
+  // ---- Pause, background and back key (PauseAndExit; the program calls these)
   void userIdele();
   void deActivate();
   void continueFun();
@@ -190,10 +200,7 @@ class HostShell : public engine::Clip,
   void quitFun1();  // exit panel exit
   void Enter_in();  // exit panel stay
 
-  // Placeholders the promotion, gift and reward parts fill.
-  void load_newgamefun();
-  void newGamePanelRule();
-  void moreGamesLinkClicked(int number, bool fromLevelSelect);
+  // A rewarded video's reward (ShareRewards).
   void WatchVideoSuccess();
 
   engine::Language displayLanguage() const override { return languge; }
@@ -212,7 +219,9 @@ class HostShell : public engine::Clip,
   void openAddress(const std::string& url) const;
   void stopAllSounds() const;
   void analyticsEvent(const std::string& category, const std::string& action,
-                      const std::string& label, std::int64_t value) const;
+                      const std::string& label, std::int64_t value) const {
+    serviceGlue_.analyticsEvent(category, action, label, value);
+  }
   // A setting, or the fallback when the table has no such key.
   std::string setting(const std::string& key, const std::string& fallback = "") const;
 
@@ -226,13 +235,13 @@ class HostShell : public engine::Clip,
 
  private:
   void buildTimeline();
-  void watchIdle();
   void setDefaults() { saveFile_->setDefaults(); }
   void readSaveFile() { saveFile_->read(); }
-  void a_startFun();
 
   HostEnvironment env_;
   std::unique_ptr<HostShellSave> saveFile_;
+  LevelHandOff levelHandOff_{*this};
+  ServiceGlue serviceGlue_{*this};
   OverlayStack overlays_{*this};
   std::unique_ptr<CostPanels> costPanels_;
   std::unique_ptr<CoinsPanel> coinsPanel_;
@@ -240,9 +249,7 @@ class HostShell : public engine::Clip,
   std::unique_ptr<NewGamePromotion> promotion_;
   // The gift and the share and video rewards; gone before the coins panel.
   std::unique_ptr<rewards::HostRewards> rewards_;
-  LevelPage* levelPage_ = nullptr;
   std::weak_ptr<engine::TextField> coinText_;
-  std::int64_t lastIdleInput_ = -1;
   bool started_ = false;
 };
 

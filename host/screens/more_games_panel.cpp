@@ -3,6 +3,7 @@
 #include "engine/ui_art.h"
 #include "host/host_shell.h"
 #include "host/numbered.h"
+#include "host/promotion_wiring/new_game_promotion.h"
 #include "host/widgets.h"
 
 namespace host {
@@ -37,7 +38,7 @@ void addMoreGamesPanel(HostShell& host, engine::DisplayObject& page,
     link->handCursor = true;
     link->on(EventType::Click, "link",
              [&host, i, fromLevelSelect = parts.fromLevelSelect](engine::Event&) {
-               host.moreGamesLinkClicked(i, fromLevelSelect);
+               host.promotion().moreGamesLinkClicked(i, fromLevelSelect);
              });
     ui::addNamed(*panel, numbered(parts.buttonPrefix, i), link);
     // Each tile names its game: the title's texts txt1..txt6, the level

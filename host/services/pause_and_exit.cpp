@@ -1,5 +1,6 @@
 #include "host/services/pause_and_exit.h"
 
+#include "engine/engine.h"
 #include "engine/language.h"
 #include "engine/ui_art.h"
 #include "host/host_shell.h"
@@ -58,6 +59,7 @@ PauseAndExit::PauseAndExit(HostShell& host) : host_(host) {
 }
 
 PauseAndExit::~PauseAndExit() {
+  host_.off(EventType::EnterFrame, "host.idle");
   if (popup_) popup_->removeFromParent();
   if (exitPanel_) exitPanel_->removeFromParent();
 }
@@ -119,6 +121,17 @@ void PauseAndExit::buildExitPanel() {
                          "exit_stay", lang, 24);
   ui::addNamed(*exitPanel_, "enter_inside", stay);
   exitPanel_->visible = false;
+}
+
+void PauseAndExit::watchIdle() {
+  host_.on(EventType::EnterFrame, "host.idle", [this](engine::Event&) {
+    engine::Engine& engine = engine::Engine::current();
+    if (engine.lastInputTime() == lastIdleInput_) return;
+    if (engine.now() - engine.lastInputTime() >= kIdleMs) {
+      lastIdleInput_ = engine.lastInputTime();
+      host_.userIdele();
+    }
+  });
 }
 
 void PauseAndExit::pause() {

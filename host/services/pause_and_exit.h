@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/clip.h"
@@ -14,12 +15,16 @@ class HostShell;
 class PauseAndExit {
  public:
   static constexpr int kPromotions = 3;
+  static constexpr std::int64_t kIdleMs = 40'000;
 
   explicit PauseAndExit(HostShell& host);
   ~PauseAndExit();
   PauseAndExit(const PauseAndExit&) = delete;
   PauseAndExit& operator=(const PauseAndExit&) = delete;
 
+  // The idle report (userIdele) comes once per quiet spell of kIdleMs; input
+  // re-arms it.
+  void watchIdle();
   // userIdele and deActivate: sounds stop, the popup shows, a running level is
   // paused and its record saved.
   void pause();
@@ -48,6 +53,8 @@ class PauseAndExit {
   HostShell& host_;
   std::shared_ptr<engine::Clip> popup_;
   std::shared_ptr<engine::Clip> exitPanel_;
+  // The last input the idle report was given for (-1: none yet).
+  std::int64_t lastIdleInput_ = -1;
 };
 
 }  // namespace host

@@ -15,4 +15,9 @@ const engine::Translations& text(std::string_view key) { return table().text(key
 
 bool hasText(std::string_view key) { return table().has(key); }
 
+const engine::Translations& levelText(std::span<const TextRow> rows, std::string_view key) {
+  if (const TextRow* row = engine::findTextRow(rows, key)) return row->text;
+  return text(key);
+}
+
 }  // namespace level_runtime

@@ -15,6 +15,8 @@ using TextRow = engine::TextRow;
 // visible on screen instead of taking the game down.
 const engine::Translations& text(std::string_view key);
 bool hasText(std::string_view key);
+// A text of a level's own rows; other keys fall back to the runtime's table.
+const engine::Translations& levelText(std::span<const TextRow> rows, std::string_view key);
 std::span<const TextRow> allTexts();
 
 }  // namespace level_runtime

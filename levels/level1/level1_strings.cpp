@@ -1,7 +1,5 @@
 #include "levels/level1/level1_strings.h"
 
-#include <algorithm>
-
 namespace level1 {
 
 namespace {
@@ -1029,10 +1027,7 @@ constexpr level_runtime::TextRow kTexts[] = {
 std::span<const level_runtime::TextRow> texts() { return kTexts; }
 
 const engine::Translations& text(std::string_view key) {
-  const auto* row = std::find_if(std::begin(kTexts), std::end(kTexts),
-                                 [key](const level_runtime::TextRow& r) { return key == r.key; });
-  if (row != std::end(kTexts)) return row->text;
-  return level_runtime::text(key);
+  return level_runtime::levelText(kTexts, key);
 }
 
 }  // namespace level1

@@ -1,7 +1,5 @@
 #include "levels/level41/level41_strings.h"
 
-#include <algorithm>
-
 #include "level_runtime/strings/runtime_strings.h"
 
 namespace level41 {
@@ -432,15 +430,12 @@ constexpr engine::TextRow kTexts[] = {
 };
 // clang-format on
 
-const engine::TextTable kTable{kTexts, "level 41"};
-
 }  // namespace
 
 std::span<const engine::TextRow> texts() { return kTexts; }
 
 const engine::Translations& text(std::string_view key) {
-  if (kTable.has(key)) return kTable.text(key);
-  return level_runtime::text(key);
+  return level_runtime::levelText(kTexts, key);
 }
 
 }  // namespace level41

@@ -1,7 +1,5 @@
 #include "levels/level81/level81_strings.h"
 
-#include <algorithm>
-
 #include "level_runtime/text_util.h"
 
 namespace level81 {
@@ -437,10 +435,7 @@ constexpr level_runtime::TextRow kTexts[] = {
 std::span<const level_runtime::TextRow> texts() { return kTexts; }
 
 const engine::Translations& text(std::string_view key) {
-  const auto* row = std::find_if(std::begin(kTexts), std::end(kTexts),
-                                 [key](const level_runtime::TextRow& r) { return key == r.key; });
-  if (row != std::end(kTexts)) return row->text;
-  return level_runtime::text(key);
+  return level_runtime::levelText(kTexts, key);
 }
 
 std::string hintKey(int number) { return level_runtime::numbered("hint", number); }
