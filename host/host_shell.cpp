@@ -105,7 +105,7 @@ void HostShell::startUp() {
   // and stretches the stage to its window.
   pauseAndExit_->watchIdle();
   serviceGlue_.advanceDownloads();
-  // 5. The pause popup (PauseAndExit) is hidden and bound since the host was made.
+  // 5. The pause popup is hidden and its buttons bound when PauseAndExit is made.
   // 6.
   for (auto& slot : Game) slot = amf3::makeObject();
   // 7.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/localized_text_clip.h"
+#include "level_runtime/strings/runtime_strings.h"
 #include "tests/localisation/text_tables.h"
 
 namespace localisation_test {
@@ -74,6 +75,27 @@ TEST_P(TextLookup, EmptyKeyIsUnknownAndHarmless) {
   const engine::Translations& row = table.text("");
   testing::internal::GetCapturedStderr();
   for (const char* entry : row) EXPECT_STREQ(entry, "");
+}
+
+// A level's own rows come first, the runtime's table serves every other key,
+// and a key in neither shows itself like any unknown key.
+TEST(LevelTextLookup, OwnRowsFirstThenTheRuntimesTable) {
+  const std::string runtimeKey = runtimeTable().rows.front().key;
+  engine::Translations own{};
+  own.fill("own");
+  const level_runtime::TextRow rows[] = {{"level_only", own}, {runtimeKey.c_str(), own}};
+
+  EXPECT_EQ(&level_runtime::levelText(rows, "level_only"), &rows[0].text);
+  EXPECT_EQ(&level_runtime::levelText(rows, runtimeKey), &rows[1].text)
+      << "the level's row hides the runtime's of the same key";
+  EXPECT_EQ(&level_runtime::levelText({}, runtimeKey), &level_runtime::text(runtimeKey));
+  const std::string other = runtimeTable().rows.back().key;
+  EXPECT_EQ(&level_runtime::levelText(rows, other), &level_runtime::text(other));
+
+  testing::internal::CaptureStderr();
+  const engine::Translations& unknown = level_runtime::levelText(rows, "in_no_table");
+  testing::internal::GetCapturedStderr();
+  for (const char* entry : unknown) EXPECT_STREQ(entry, "in_no_table");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TextLookup, testing::Values(hostTable(), runtimeTable()),
