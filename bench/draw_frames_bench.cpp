@@ -112,6 +112,17 @@ class Game {
     app_.advance(kFrameMs);
   }
   const std::vector<engine::Rect>& draw() { return presenter_.update(engine()); }
+  // The frame a benchmark measures: a function of its own, so a profile can
+  // be limited to it.
+  [[gnu::noinline]] const std::vector<engine::Rect>& measuredDraw() { return draw(); }
+  // A still screen a moment before the player acts: the window makes the
+  // pictures of art that stayed between frames.
+  void settle() {
+    frame();
+    draw();
+    while (presenter_.prepare(engine())) {
+    }
+  }
   engine::DisplayObject* find(const std::string& path) { return engine().stage().findPath(path); }
   int level() { return app_.loadedLevelNumber(); }
 
@@ -168,6 +179,7 @@ std::unique_ptr<Game> gameAt(benchmark::State& state, const Scene& scene) {
   }
   game->frame();
   game->draw();
+  game->settle();
   return game;
 }
 
@@ -277,14 +289,16 @@ void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
   for (auto _ : state) {
     game->frame();
     game->draw();
+    game->settle();
     if (!game->play(std::string("tap ") + change.closeUp + "\nexpect scene " + change.closeUp +
                     "\n")) {
       state.SkipWithError(game->error().c_str());
       return;
     }
     double start = cpuNow();
-    const auto& drawn = game->draw();
+    const auto& drawn = game->measuredDraw();
     ratio.add(seconds(start), area(drawn));
+    game->settle();
     // Back to the room, with the close-up as if never seen.
     if (auto* scene = game->find("gameMc/scene")) game->presenter().forgetArt(*scene);
     if (change.firstBackdrop) game->presenter().forgetGradients();
@@ -358,6 +372,7 @@ void BM_FlightFrames(benchmark::State& state, const Flight& flight) {
     }
     game->frame();
     game->draw();
+    game->settle();
     if (!game->play(std::string("tap ") + flight.pickup + "\n")) {
       state.SkipWithError(game->error().c_str());
       return;
@@ -365,7 +380,7 @@ void BM_FlightFrames(benchmark::State& state, const Flight& flight) {
     std::vector<double> frames;
     for (int i = 0; i < 24; ++i) {  // 500 ms of flight and 200 ms of growing
       double start = cpuNow();
-      const auto& drawn = game->draw();
+      const auto& drawn = game->measuredDraw();
       double t = seconds(start);
       if (!drawn.empty()) frames.push_back(t);
       game->frame();

@@ -170,6 +170,20 @@ DamageRegion damageBetween(const DrawList& before, DrawList& after) {
   return region;
 }
 
+bool hiddenAbove(const DrawList& list, std::size_t index) {
+  const std::vector<DrawNode>& nodes = list.nodes();
+  std::vector<Rect> rest{pixelsAround(nodes[index].bounds)}, pieces;
+  for (std::size_t i = index + 1; i < nodes.size(); ++i) {
+    if (nodes[i].opaque.empty()) continue;
+    pieces.clear();
+    for (const Rect& r : rest) subtract(r, nodes[i].opaque, pieces);
+    rest.swap(pieces);
+    if (rest.empty()) return true;
+    if (rest.size() > kMaxPieces) return false;
+  }
+  return false;
+}
+
 std::size_t firstShownNode(const DrawList& list, const DamageRegion& region) {
   std::vector<Rect> rest = region.rects();
   std::vector<Rect> pieces;

@@ -39,4 +39,8 @@ DamageRegion damageBetween(const DrawList& before, DrawList& after);
 // before it is hidden. 0 when nothing covers the region.
 std::size_t firstShownNode(const DrawList& list, const DamageRegion& region);
 
+// Whether opaque art of the nodes after `index` covers every pixel its own art
+// can touch.
+bool hiddenAbove(const DrawList& list, std::size_t index);
+
 }  // namespace engine

@@ -29,6 +29,7 @@ class PictureCache {
 
   // The picture of this key, or null; a found picture counts as used now.
   const Picture* find(std::uint64_t key);
+  bool contains(std::uint64_t key) const { return pictures_.count(key) > 0; }
   // Keeps a picture (the cache takes the surface) and returns it; older ones
   // may go to stay within the budget. A picture larger than the whole budget
   // is not kept: null, and the surface is released.
@@ -39,6 +40,7 @@ class PictureCache {
   void setBudget(std::size_t budgetBytes);
 
   std::size_t bytes() const { return bytes_; }
+  std::size_t budget() const { return budget_; }
   std::size_t count() const { return pictures_.size(); }
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/stage_presenter.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -8,9 +9,8 @@ namespace platform {
 
 namespace {
 
-// Art covering this share of the picture is kept as a picture as soon as it
-// is drawn.
-constexpr double kLargeArtShare = 1.0 / 16;
+// How long one call of prepare may take.
+constexpr std::chrono::milliseconds kPrepareTime{4};
 
 std::size_t budgetFor(const StagePresenter::Options& options, int width, int height) {
   if (options.cacheBudget > 0) return options.cacheBudget;
@@ -43,18 +43,25 @@ void StagePresenter::resize(int width, int height) {
   invalid_ = true;
 }
 
-const std::vector<engine::Rect>& StagePresenter::update(const engine::Engine& engine) {
+engine::Transform StagePresenter::viewport(const engine::Engine& engine) const {
   const engine::EngineConfig& config = engine.config();
-  engine::Transform viewport;
   if (config.stageWidth > 0 && config.stageHeight > 0)
-    viewport = {width() / config.stageWidth, height() / config.stageHeight, 0, 0};
+    return {width() / config.stageWidth, height() / config.stageHeight, 0, 0};
+  return {};
+}
+
+const std::vector<engine::Rect>& StagePresenter::update(const engine::Engine& engine) {
+  engine::Transform viewport = this->viewport(engine);
   current_.build(*engine.stagePtr(), viewport, width(), height(), probe_);
   engine::DamageRegion region = engine::damageBetween(drawn_, current_);
   if (invalid_) region.addAll();
   invalid_ = false;
   stats_ = {};
   stats_.nodes = current_.nodes().size();
-  if (!region.empty()) draw(region, viewport);
+  if (!region.empty()) {
+    draw(region, viewport);
+    unpictured_ = options_.cacheArt;
+  }
   std::swap(drawn_, current_);
   damage_ = region.rects();
   return damage_;
@@ -121,18 +128,58 @@ void StagePresenter::drawRange(std::size_t from, std::size_t to, std::size_t fir
   }
 }
 
+namespace {
+
+// The same objects drawing the same art in the same places.
+bool sameList(const engine::DrawList& a, const engine::DrawList& b) {
+  if (a.nodes().size() != b.nodes().size()) return false;
+  for (std::size_t i = 0; i < a.nodes().size(); ++i)
+    if (a.nodes()[i].object != b.nodes()[i].object || a.nodes()[i].state != b.nodes()[i].state)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool StagePresenter::prepare(const engine::Engine& engine) {
+  if (!unpictured_ || invalid_) return false;
+  // Objects drawn last may have changed or gone since: only a stage that
+  // still shows what was drawn is pictured.
+  current_.build(*engine.stagePtr(), viewport(engine), width(), height(), probe_);
+  if (!sameList(drawn_, current_)) return false;
+  const auto start = std::chrono::steady_clock::now();
+  bool later = false;
+  const std::vector<engine::DrawNode>& nodes = drawn_.nodes();
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const engine::DrawNode& node = nodes[i];
+    if (!node.drawn() || cache_.contains(node.art)) continue;
+    if (!wantsPicture(node)) {
+      // Art that just changed may be moving: it is pictured once it stays.
+      later = later || node.changedRuns == 1;
+      continue;
+    }
+    // Art that opaque art above hides wholly is never drawn.
+    if (engine::hiddenAbove(drawn_, i)) continue;
+    cachePicture(node);
+    if (std::chrono::steady_clock::now() - start > kPrepareTime) return true;
+  }
+  unpictured_ = later;
+  return false;
+}
+
+bool StagePresenter::wantsPicture(const engine::DrawNode& node) const {
+  // Art that changed in the frame drawn last may be moving: a picture of it
+  // might not be used again.
+  return options_.cacheArt && node.changedRuns == 0;
+}
+
 void StagePresenter::drawArt(const engine::DrawNode& node, const engine::Rect& area) {
   ++stats_.drawn;
   CairoCanvas& canvas = picture_->canvas();
-  // Art that changed in the frame before as well is moving: a picture of it
-  // would not be used again. Art that just changed is drawn straight unless
-  // it is large (a new scene's): small art is pictured once it stays.
-  bool large = node.bounds.w * node.bounds.h >= kLargeArtShare * width() * height();
-  const PictureCache::Picture* picture = nullptr;
-  if (options_.cacheArt && (node.changedRuns == 0 || (node.changedRuns == 1 && large))) {
-    picture = cache_.find(node.art);
-    if (!picture) picture = cachePicture(node);
-  }
+  // Art just shown is drawn straight, a new scene's too: its picture is made
+  // when it has stayed (see prepare), and used whenever it shows again.
+  const PictureCache::Picture* picture = options_.cacheArt ? cache_.find(node.art) : nullptr;
+  if (!picture && wantsPicture(node)) picture = cachePicture(node);
   if (!picture) {
     node.object->drawSelf(canvas);
     return;
@@ -155,10 +202,9 @@ void StagePresenter::drawArt(const engine::DrawNode& node, const engine::Rect& a
 
 const PictureCache::Picture* StagePresenter::cachePicture(const engine::DrawNode& node) {
   engine::Rect area = engine::pixelsAround(node.bounds);
-  if (area.empty()) return nullptr;
-  CairoCanvas& canvas = picture_->canvas();
-  cairo_matrix_t device;
-  cairo_get_matrix(canvas.context(), &device);
+  if (area.empty() || area.w * area.h * 4 > static_cast<double>(cache_.budget())) return nullptr;
+  const engine::Affine& m = node.device;
+  cairo_matrix_t device{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
   cairo_surface_t* surface = cairo_image_surface_create(
       CAIRO_FORMAT_ARGB32, static_cast<int>(area.w), static_cast<int>(area.h));
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -177,7 +223,7 @@ const PictureCache::Picture* StagePresenter::cachePicture(const engine::DrawNode
   {
     CairoCanvas art(cr, texts_);
     art.keepGradients(&gradients_);
-    art.multiplyAlpha(canvas.currentAlpha());
+    art.multiplyAlpha(node.alpha);
     node.object->drawSelf(art);
   }
   cairo_destroy(cr);

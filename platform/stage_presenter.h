@@ -38,7 +38,7 @@ class StagePresenter {
     std::size_t nodes = 0;       // shown objects measured
     std::size_t drawn = 0;       // objects whose art was drawn again
     std::size_t fromCache = 0;   // ... of them copied from a cached picture
-    std::size_t cached = 0;      // pictures made for the cache
+    std::size_t cached = 0;      // pictures made for the cache (also by prepare)
     std::size_t firstShown = 0;  // objects under it were hidden by opaque art
     double area = 0;             // device pixels drawn again
   };
@@ -62,17 +62,25 @@ class StagePresenter {
   // Brings the picture up to date with the stage; returns the device
   // rectangles drawn again, none when nothing on the stage changed.
   const std::vector<engine::Rect>& update(const engine::Engine& engine);
+  // Work for a moment when nothing is due: makes pictures of shown art that
+  // stayed still since it was last drawn and has none, so the next frame
+  // that needs them, or the next time they show, copies them. True when
+  // there is more to do; nothing is done when the stage changed since the
+  // last update.
+  bool prepare(const engine::Engine& engine);
 
   const Offscreen& picture() const { return *picture_; }
   const Stats& stats() const { return stats_; }
   const PictureCache& cache() const { return cache_; }
 
  private:
+  engine::Transform viewport(const engine::Engine& engine) const;
   void draw(const engine::DamageRegion& region, const engine::Transform& viewport);
   void drawRange(std::size_t from, std::size_t to, std::size_t firstShown,
                  const engine::Rect& area);
   void drawArt(const engine::DrawNode& node, const engine::Rect& area);
   const PictureCache::Picture* cachePicture(const engine::DrawNode& node);
+  bool wantsPicture(const engine::DrawNode& node) const;
 
   Options options_;
   TextLayoutCache texts_;  // outlives pictures of every size
@@ -83,6 +91,7 @@ class StagePresenter {
   PictureCache cache_;        // static art
   PictureCache gradients_;    // the pixels of large gradients
   bool invalid_ = true;
+  bool unpictured_ = false;  // shown art may lack a picture
   std::vector<engine::Rect> damage_;
   Stats stats_;
 };

@@ -17,6 +17,8 @@ constexpr WindowSize kFallbackSize{480, 800};
 // Sleeps are cut into pieces of at most this, so a signal or a clock jump
 // is noticed soon enough.
 constexpr std::int64_t kMaxWaitMs = 100;
+// Pictures are made between frames only when the next is this far away.
+constexpr std::int64_t kIdleWorkMs = 8;
 
 }  // namespace
 
@@ -298,6 +300,9 @@ bool Window::step(std::uint64_t until, const std::function<bool()>& frame) {
   if (until != 0 && now >= until) return running_;
   std::int64_t wait = std::clamp<std::int64_t>(engine_.nextDue() - engine_.now(), 0, kMaxWaitMs);
   if (until != 0) wait = std::min<std::int64_t>(wait, static_cast<std::int64_t>(until - now));
+  // Time to spare: a still art's picture is made now rather than in the
+  // frame that first needs it; then events are looked at again.
+  if (wait >= kIdleWorkMs && presenter_ && drawable() && presenter_->prepare(engine_)) wait = 0;
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, static_cast<int>(wait))) {
     batching_ = true;

@@ -258,6 +258,8 @@ void App::advance(std::int64_t ms) {
     if (presenter_ && engine_->framesTicked() != presentedTick_) {
       presentedTick_ = engine_->framesTicked();
       presenter_->update(*engine_);
+    } else if (presenter_) {
+      presenter_->prepare(*engine_);  // as the window does between frames
     }
   }
 }

@@ -179,10 +179,15 @@ TEST(StagePresenter, DrawingOnlyWhatChangedGivesTheWholeDrawing) {
   struct Size {
     int w, h;
   };
-  for (bool cached : {false, true})
+  // Pictures come from frames that need them or are made between frames.
+  enum class Mode { Uncached, Cached, Prepared };
+  for (Mode mode : {Mode::Uncached, Mode::Cached, Mode::Prepared})
     for (Size size : {Size{480, 800}, Size{333, 517}, Size{700, 900}}) {
-      SCOPED_TRACE(std::string(cached ? "cached" : "uncached") + " at " + std::to_string(size.w) +
-                   "x" + std::to_string(size.h));
+      bool cached = mode != Mode::Uncached;
+      SCOPED_TRACE(std::string(mode == Mode::Uncached ? "uncached"
+                               : mode == Mode::Cached ? "cached"
+                                                      : "prepared") +
+                   " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
       Stage s;
       StagePresenter::Options options;
       options.cacheArt = cached;
@@ -192,6 +197,11 @@ TEST(StagePresenter, DrawingOnlyWhatChangedGivesTheWholeDrawing) {
         SCOPED_TRACE(step.what);
         step.apply(s);
         presenter.update(s.engine);
+        if (mode == Mode::Prepared) {
+          presenter.update(s.engine);
+          while (presenter.prepare(s.engine)) {
+          }
+        }
         auto expected = whole(s.engine, size.w, size.h);
         // Uncached art at whole scales is drawn by the same calls on the same pixels.
         int tolerance = !cached && size.w == 480 ? 0 : 4;
@@ -231,18 +241,37 @@ TEST(StagePresenter, ASmallChangeRedrawsOnlyAroundIt) {
   EXPECT_LT(area, 140 * 50);
 }
 
-TEST(StagePresenter, StaticArtIsDrawnOnceAndArtUnderOpaqueArtNotAtAll) {
+TEST(StagePresenter, StaticArtIsPicturedOnceAndArtUnderOpaqueArtNotAtAll) {
   Stage s;
   StagePresenter presenter(480, 800);
+  // A new scene's first frame draws its art straight; between the frames
+  // that follow, its picture is made.
   presenter.update(s.engine);
   EXPECT_EQ(s.backdropDraws.draws, 1);
+  EXPECT_EQ(presenter.cache().count(), 0u);
+  presenter.update(s.engine);
+  while (presenter.prepare(s.engine)) {
+  }
+  EXPECT_EQ(s.backdropDraws.draws, 2);
+  EXPECT_FALSE(presenter.prepare(s.engine));
   // Something moves over the backdrop frame after frame: the backdrop comes
   // from its cached picture.
   for (int i = 0; i < 10; ++i) {
     s.mover->x += 7.25;
     presenter.update(s.engine);
+    presenter.prepare(s.engine);
   }
-  EXPECT_EQ(s.backdropDraws.draws, 1);
+  EXPECT_EQ(s.backdropDraws.draws, 2);
+  // Without time between frames, the first frame that draws it again makes
+  // the picture.
+  s.backdropDraws.draws = 0;
+  StagePresenter busy(480, 800);
+  busy.update(s.engine);
+  for (int i = 0; i < 10; ++i) {
+    s.mover->x += 7.25;
+    busy.update(s.engine);
+  }
+  EXPECT_EQ(s.backdropDraws.draws, 2);
   EXPECT_GT(presenter.stats().fromCache, 0u);
   // Without cached art the backdrop is drawn wherever the mover was.
   StagePresenter::Options uncached;
@@ -266,6 +295,42 @@ TEST(StagePresenter, StaticArtIsDrawnOnceAndArtUnderOpaqueArtNotAtAll) {
   fresh.update(s.engine);
   EXPECT_EQ(s.backdropDraws.draws, 0);
   EXPECT_TRUE(differingPixels(fresh.picture(), *whole(s.engine, 480, 800), 0).empty());
+  // Nor is a picture made of it.
+  s.backdropDraws.draws = 0;
+  StagePresenter preparing(480, 800);
+  preparing.update(s.engine);
+  preparing.update(s.engine);
+  while (preparing.prepare(s.engine)) {
+  }
+  EXPECT_EQ(s.backdropDraws.draws, 0);
+  EXPECT_GT(preparing.cache().count(), 0u);
+}
+
+// Between frames the stage may have changed: objects drawn last may be gone.
+// Nothing is pictured until a frame has drawn what the stage shows now.
+TEST(StagePresenter, PicturesAreMadeOnlyOfTheStageLastDrawn) {
+  Stage s;
+  StagePresenter presenter(480, 800);
+  presenter.update(s.engine);
+  presenter.update(s.engine);
+  s.engine.stage().removeChild(s.picture.get());
+  s.picture.reset();  // freed
+  s.badge->x += 10;
+  EXPECT_FALSE(presenter.prepare(s.engine));
+  EXPECT_EQ(presenter.cache().count(), 0u);
+  presenter.update(s.engine);
+  presenter.update(s.engine);
+  while (presenter.prepare(s.engine)) {
+  }
+  EXPECT_GT(presenter.cache().count(), 0u);
+  // Pictured art is copied when it shows again after a time away.
+  s.badge->visible = false;
+  presenter.update(s.engine);
+  s.badge->visible = true;
+  presenter.update(s.engine);
+  EXPECT_GT(presenter.stats().fromCache, 0u);
+  EXPECT_EQ(presenter.stats().cached, 0u);
+  EXPECT_TRUE(differingPixels(presenter.picture(), *whole(s.engine, 480, 800), 4).empty());
 }
 
 TEST(StagePresenter, ANewSizeDrawsEverythingAgainAtThatSize) {
