@@ -4,7 +4,10 @@
 // same process: a plain blit of a 480 x 800 ARGB image onto the 480 x 800
 // picture (cairo_paint with the SOURCE operator, no scaling: a copy of 1.5 MB),
 // the least any drawing of a whole frame costs. Both are timed in the thread's
-// CPU time; the counter "blits" is a frame's cost over the reference's median.
+// CPU time. On a shared machine the speed of both drifts, so each measured
+// frame is followed by blits of its own (the median of 21 is its reference),
+// and the counter "blits", a frame's cost over its reference, is the median of
+// the iterations' ratios; "blit_us" is the references' median.
 //
 //   quarrowin_bench_draw_frames --benchmark_repetitions=5 --benchmark_report_aggregates_only
 #include <benchmark/benchmark.h>
@@ -65,16 +68,16 @@ class Blit {
     cairo_surface_flush(target_);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(target_)[0]);
   }
-  // Median of many blits, in seconds.
-  double median() {
+  // Median of a number of blits, in seconds.
+  double median(int count) {
     std::vector<double> times;
-    for (int i = 0; i < 201; ++i) {
+    for (int i = 0; i < count; ++i) {
       double start = cpuNow();
       once();
       times.push_back(seconds(start));
     }
-    std::nth_element(times.begin(), times.begin() + 100, times.end());
-    return times[100];
+    std::nth_element(times.begin(), times.begin() + count / 2, times.end());
+    return times[static_cast<std::size_t>(count / 2)];
   }
 
  private:
@@ -183,27 +186,43 @@ std::unique_ptr<Game> gameAt(benchmark::State& state, const Scene& scene) {
   return game;
 }
 
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
 // Each iteration's time, set by hand so that setting up a frame is not counted,
-// and its ratio to the reference.
+// and its ratio to the reference measured right after it.
 class Ratio {
  public:
-  Ratio(benchmark::State& state, double blit) : state_(state), blit_(blit) {}
+  explicit Ratio(benchmark::State& state) : state_(state) {}
   ~Ratio() {
-    state_.counters["blits"] = benchmark::Counter(blits_, benchmark::Counter::kAvgIterations);
-    state_.counters["blit_us"] = blit_ * 1e6;
+    state_.counters["blits"] = median(ratios_);
+    state_.counters["blit_us"] = median(references_) * 1e6;
     if (pixels_ > 0)
       state_.counters["pixels"] = benchmark::Counter(pixels_, benchmark::Counter::kAvgIterations);
   }
-  void add(double seconds, double pixels = 0) {
+  // The reference of this moment, in seconds.
+  double reference() {
+    double blit = blit_.median(21);
+    references_.push_back(blit);
+    return blit;
+  }
+  // An iteration's time; returns its reference.
+  double add(double seconds, double pixels = 0) {
     state_.SetIterationTime(seconds);
-    blits_ += seconds / blit_;
+    double blit = reference();
+    ratios_.push_back(seconds / blit);
     pixels_ += pixels;
+    return blit;
   }
 
  private:
   benchmark::State& state_;
-  double blit_;
-  double blits_ = 0;
+  Blit blit_;
+  std::vector<double> ratios_;
+  std::vector<double> references_;
   double pixels_ = 0;
 };
 
@@ -215,10 +234,9 @@ double area(const std::vector<engine::Rect>& rects) {
 
 // Nothing changed since the last frame drawn: the frame draws nothing.
 void BM_StillFrame(benchmark::State& state, const Scene& scene) {
-  double blit = Blit().median();
   auto game = gameAt(state, scene);
   if (!game) return;
-  Ratio ratio(state, blit);
+  Ratio ratio(state);
   for (auto _ : state) {
     double start = cpuNow();
     bool still = game->draw().empty();
@@ -232,7 +250,6 @@ void BM_StillFrame(benchmark::State& state, const Scene& scene) {
 
 // One second on, the play clock shows the next second; nothing else moves.
 void BM_ClockFrame(benchmark::State& state, const Scene& scene) {
-  double blit = Blit().median();
   auto game = gameAt(state, scene);
   if (!game) return;
   auto* clock = dynamic_cast<engine::TextField*>(game->find("timeText"));
@@ -240,7 +257,7 @@ void BM_ClockFrame(benchmark::State& state, const Scene& scene) {
     state.SkipWithError("no play clock");
     return;
   }
-  Ratio ratio(state, blit);
+  Ratio ratio(state);
   for (auto _ : state) {
     std::string before = clock->text();
     for (int i = 0; i < 24 && clock->text() == before; ++i) game->frame();
@@ -274,7 +291,6 @@ const Change kChanges[] = {
 };
 
 void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
-  double blit = Blit().median();
   auto game = std::make_unique<Game>();
   if (!game->play(newGame(change.level))) {
     state.SkipWithError(game->error().c_str());
@@ -285,11 +301,12 @@ void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
     state.SkipWithError(game->error().c_str());
     return;
   }
-  Ratio ratio(state, blit);
+  Ratio ratio(state);
   for (auto _ : state) {
     game->frame();
     game->draw();
     game->settle();
+    auto before = game->presenter().mark();
     if (!game->play(std::string("tap ") + change.closeUp + "\nexpect scene " + change.closeUp +
                     "\n")) {
       state.SkipWithError(game->error().c_str());
@@ -299,9 +316,16 @@ void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
     const auto& drawn = game->measuredDraw();
     ratio.add(seconds(start), area(drawn));
     game->settle();
-    // Back to the room, with the close-up as if never seen.
-    if (auto* scene = game->find("gameMc/scene")) game->presenter().forgetArt(*scene);
-    if (change.firstBackdrop) game->presenter().forgetGradients();
+    // Back to the room, with the close-up as if never seen: its art and the
+    // shapes it drew (the first close-up also without the back button's
+    // picture and the backdrop's gradients).
+    game->presenter().forgetShapesSince(before);
+    if (change.firstBackdrop) {
+      game->presenter().forgetArtSince(before);
+      game->presenter().forgetGradients();
+    } else if (auto* scene = game->find("gameMc/scene")) {
+      game->presenter().forgetArt(*scene);
+    }
     if (!game->play("tap downbtn\nwait 100\n")) {
       state.SkipWithError(game->error().c_str());
       return;
@@ -314,8 +338,7 @@ void BM_SceneChangeFrame(benchmark::State& state, const Change& change) {
 // The first frame of a level's start screen, once its module has loaded:
 // the level select drawn before it, nothing of the level cached.
 void BM_StartScreenFrame(benchmark::State& state, int level) {
-  double blit = Blit().median();
-  Ratio ratio(state, blit);
+  Ratio ratio(state);
   std::string set = level == 1 ? "b1" : level == 41 ? "b2" : "b3";
   for (auto _ : state) {
     auto game = std::make_unique<Game>();
@@ -346,7 +369,8 @@ void BM_StartScreenFrame(benchmark::State& state, int level) {
 
 // A pick-up flies into the inventory and its slot grows: every frame of it
 // drawn at the window's pace. Each iteration is one whole flight in a new game;
-// its time is the mean frame's, and "worst" the slowest frame's in blits.
+// its time is the mean frame's, and "worst_blits" the slowest frame's in blits
+// (the median over the flights).
 struct Flight {
   const char* name;
   int level;
@@ -361,9 +385,8 @@ const Flight kFlights[] = {
 };
 
 void BM_FlightFrames(benchmark::State& state, const Flight& flight) {
-  double blit = Blit().median();
-  double worst = 0;
-  Ratio ratio(state, blit);
+  std::vector<double> worst;
+  Ratio ratio(state);
   for (auto _ : state) {
     auto game = std::make_unique<Game>();
     if (!game->play(newGame(flight.level) + flight.road)) {
@@ -391,20 +414,19 @@ void BM_FlightFrames(benchmark::State& state, const Flight& flight) {
     }
     double sum = 0;
     for (double t : frames) sum += t;
-    worst = std::max(worst, *std::max_element(frames.begin(), frames.end()));
-    ratio.add(sum / static_cast<double>(frames.size()));
+    double blit = ratio.add(sum / static_cast<double>(frames.size()));
+    worst.push_back(*std::max_element(frames.begin(), frames.end()) / blit);
   }
-  state.counters["worst_blits"] = worst / blit;
+  state.counters["worst_blits"] = median(worst);
 }
 
 // The same stage drawn whole, as every frame was drawn before: for context.
 void BM_WholeFrame(benchmark::State& state, const Scene& scene) {
-  double blit = Blit().median();
   auto game = gameAt(state, scene);
   if (!game) return;
   platform::Offscreen picture(kWidth, kHeight);
   picture.render(game->engine());
-  Ratio ratio(state, blit);
+  Ratio ratio(state);
   for (auto _ : state) {
     double start = cpuNow();
     picture.render(game->engine());
@@ -424,7 +446,8 @@ int registerAll() {
     benchmark::RegisterBenchmark((std::string("BM_StillFrame/") + scene.name).c_str(),
                                  BM_StillFrame, scene)
         ->Unit(benchmark::kMicrosecond)
-        ->UseManualTime();
+        ->UseManualTime()
+        ->Iterations(100);
     benchmark::RegisterBenchmark((std::string("BM_ClockFrame/") + scene.name).c_str(),
                                  BM_ClockFrame, scene)
         ->Unit(benchmark::kMicrosecond)
@@ -433,7 +456,8 @@ int registerAll() {
     benchmark::RegisterBenchmark((std::string("BM_WholeFrame/") + scene.name).c_str(),
                                  BM_WholeFrame, scene)
         ->Unit(benchmark::kMicrosecond)
-        ->UseManualTime();
+        ->UseManualTime()
+        ->Iterations(30);
   }
   for (const Change& change : kChanges)
     benchmark::RegisterBenchmark((std::string("BM_SceneChangeFrame/") + change.name).c_str(),

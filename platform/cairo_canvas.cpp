@@ -136,6 +136,18 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 // are left to Cairo: making their pixels costs more than Cairo's fill.
 constexpr double kCachedGradientPixels = 64 * 64;
 constexpr double kFastGradientPixels = 16 * 16;
+// Shapes are kept as masks up to this many pixels in their box: a large fill
+// is drawn faster by Cairo than composited through a mask.
+constexpr double kMaskedShapePixels = 128 * 256;
+// Antialiasing touches a pixel past a shape's edge; a sharp join reaches as
+// far as Cairo's miter limit.
+constexpr double kEdge = 1;
+constexpr double kMiterReach = 10;
+
+double maxStretch(const cairo_matrix_t& m) {
+  if (m.yx == 0 && m.xy == 0) return std::max(std::abs(m.xx), std::abs(m.yy));
+  return std::sqrt(m.xx * m.xx + m.xy * m.xy + m.yx * m.yx + m.yy * m.yy);
+}
 
 }  // namespace
 
@@ -316,17 +328,34 @@ void CairoCanvas::clipRect(const engine::Rect& r) {
   cairo_path_destroy(path);
 }
 
-void CairoCanvas::beginPath() { cairo_new_path(cr_); }
-void CairoCanvas::moveTo(double x, double y) { cairo_move_to(cr_, x, y); }
-void CairoCanvas::lineTo(double x, double y) { cairo_line_to(cr_, x, y); }
+void CairoCanvas::beginPath() {
+  cairo_new_path(cr_);
+  path_.clear();
+}
+void CairoCanvas::moveTo(double x, double y) {
+  cairo_move_to(cr_, x, y);
+  if (shapes_) path_.moveTo(matrix(), x, y);
+}
+void CairoCanvas::lineTo(double x, double y) {
+  cairo_line_to(cr_, x, y);
+  if (shapes_) path_.lineTo(matrix(), x, y);
+}
 void CairoCanvas::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
   cairo_curve_to(cr_, x1, y1, x2, y2, x3, y3);
+  if (shapes_) path_.curveTo(matrix(), x1, y1, x2, y2, x3, y3);
 }
 void CairoCanvas::arc(double cx, double cy, double r, double a0, double a1) {
   cairo_arc(cr_, cx, cy, r, a0, a1);
+  if (shapes_) path_.arc(matrix(), cx, cy, r, a0, a1);
 }
-void CairoCanvas::closePath() { cairo_close_path(cr_); }
-void CairoCanvas::rect(const engine::Rect& r) { cairo_rectangle(cr_, r.x, r.y, r.w, r.h); }
+void CairoCanvas::closePath() {
+  cairo_close_path(cr_);
+  if (shapes_) path_.closePath();
+}
+void CairoCanvas::rect(const engine::Rect& r) {
+  cairo_rectangle(cr_, r.x, r.y, r.w, r.h);
+  if (shapes_) path_.rect(matrix(), r);
+}
 
 void CairoCanvas::roundedRect(const engine::Rect& r, double radius) {
   double rad = std::clamp(radius, 0.0, std::min(r.w, r.h) / 2);
@@ -335,6 +364,7 @@ void CairoCanvas::roundedRect(const engine::Rect& r, double radius) {
     return;
   }
   constexpr double pi = std::numbers::pi;
+  if (shapes_) path_.roundedRect(matrix(), r, rad);
   cairo_new_sub_path(cr_);
   cairo_arc(cr_, r.x + r.w - rad, r.y + rad, rad, -pi / 2, 0);
   cairo_arc(cr_, r.x + r.w - rad, r.y + r.h - rad, rad, 0, pi / 2);
@@ -345,6 +375,7 @@ void CairoCanvas::roundedRect(const engine::Rect& r, double radius) {
 
 void CairoCanvas::ellipse(const engine::Rect& r) {
   if (r.w <= 0 || r.h <= 0) return;
+  if (shapes_) path_.ellipse(matrix(), r);
   cairo_save(cr_);
   cairo_translate(cr_, r.x + r.w / 2, r.y + r.h / 2);
   cairo_scale(cr_, r.w / 2, r.h / 2);
@@ -459,19 +490,125 @@ void CairoCanvas::useGradientPixels(cairo_surface_t* pixels, int x, int y,
 
 void CairoCanvas::fill(const engine::Paint& paint, bool preserve) {
   if (!gradients_ || !gradientFromCache(paint)) setSource(cr_, paint);
-  if (preserve)
+  if (drawThroughMask(false, 0, preserve)) {
+  } else if (preserve) {
     cairo_fill_preserve(cr_);
-  else
+  } else {
     cairo_fill(cr_);
+  }
+  if (!preserve) path_.clear();
 }
 
 void CairoCanvas::stroke(const engine::Paint& paint, double width, bool preserve) {
   setSource(cr_, paint);
   cairo_set_line_width(cr_, std::max(width, 0.0));
-  if (preserve)
+  if (drawThroughMask(true, std::max(width, 0.0), preserve)) {
+  } else if (preserve) {
     cairo_stroke_preserve(cr_);
-  else
+  } else {
     cairo_stroke(cr_);
+  }
+  if (!preserve) path_.clear();
+}
+
+bool CairoCanvas::drawThroughMask(bool stroke, double width, bool preserve) {
+  if (!shapes_ || path_.empty() || path_.loneRect()) return false;
+  cairo_matrix_t m = matrix();
+  engine::Rect box = path_.box();
+  double reach = kEdge + (stroke ? width / 2 * kMiterReach * maxStretch(m) : 0);
+  box = engine::pixelsAround({box.x - reach, box.y - reach, box.w + 2 * reach, box.h + 2 * reach});
+  if (box.empty() || box.w * box.h > kMaskedShapePixels) return false;
+  std::uint64_t key = stroke ? path_.strokeKey(m, width) : path_.fillKey();
+  bool repeated = false;
+  const PictureCache::Picture* mask = shapes_->find(key, repeated);
+  // A shape drawn once is left to Cairo: keeping it costs as much again.
+  if (!repeated || !clipOnWholePixels()) return false;
+  if (!mask) mask = makeMask(key, box, stroke, width);
+  if (!mask) return false;
+  cairo_save(cr_);
+  cairo_identity_matrix(cr_);
+  cairo_mask_surface(cr_, mask->surface, path_.originX() + mask->dx, path_.originY() + mask->dy);
+  cairo_restore(cr_);
+  if (!preserve) cairo_new_path(cr_);
+  return true;
+}
+
+const PictureCache::Picture* CairoCanvas::makeMask(std::uint64_t key, const engine::Rect& box,
+                                                   bool stroke, double width) {
+  const int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
+  cairo_surface_t* coverage = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  if (cairo_surface_status(coverage) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(coverage);
+    return nullptr;
+  }
+  // The same path on the same device pixels, moved into the mask.
+  cairo_surface_set_device_offset(coverage, -box.x, -box.y);
+  cairo_t* cr = cairo_create(coverage);
+  cairo_matrix_t m = matrix();
+  cairo_set_matrix(cr, &m);
+  cairo_path_t* path = cairo_copy_path(cr_);
+  cairo_append_path(cr, path);
+  cairo_path_destroy(path);
+  cairo_set_line_width(cr, width);
+  if (stroke)
+    cairo_stroke(cr);
+  else
+    cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(coverage);
+  // Only the pixels the shape covers are kept: a stroke's box reaches as far
+  // as a sharp join could.
+  const unsigned char* data = cairo_image_surface_get_data(coverage);
+  const int stride = cairo_image_surface_get_stride(coverage);
+  int left = w, right = -1, top = h, bottom = -1;
+  for (int y = 0; y < h; ++y) {
+    const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+    int first = 0;
+    while (first < w && row[first] == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while (row[last] == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (right < 0) left = right = top = bottom = 0;  // covers nothing: one empty pixel
+  cairo_surface_t* kept =
+      cairo_image_surface_create(CAIRO_FORMAT_A8, right - left + 1, bottom - top + 1);
+  if (cairo_surface_status(kept) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(kept);
+    cairo_surface_destroy(coverage);
+    return nullptr;
+  }
+  unsigned char* out = cairo_image_surface_get_data(kept);
+  const int outStride = cairo_image_surface_get_stride(kept);
+  for (int y = top; y <= bottom; ++y)
+    std::memcpy(out + static_cast<std::ptrdiff_t>(y - top) * outStride,
+                data + static_cast<std::ptrdiff_t>(y) * stride + left,
+                static_cast<std::size_t>(right - left + 1));
+  cairo_surface_mark_dirty(kept);
+  cairo_surface_destroy(coverage);
+  return shapes_->insert(key, kept, static_cast<int>(box.x) + left - path_.originX(),
+                         static_cast<int>(box.y) + top - path_.originY());
+}
+
+bool CairoCanvas::clipOnWholePixels() const {
+  // The coverage of a shape cut by a clip through pixels is not the product
+  // of the two.
+  cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr_);
+  bool whole = list->status == CAIRO_STATUS_SUCCESS;
+  auto integral = [](double v) { return std::abs(v - std::nearbyint(v)) < 1e-6; };
+  for (int i = 0; whole && i < list->num_rectangles; ++i) {
+    const cairo_rectangle_t& r = list->rectangles[i];
+    double xs[] = {r.x, r.x + r.width}, ys[] = {r.y, r.y + r.height};
+    for (int k = 0; k < 2; ++k) {
+      cairo_user_to_device(cr_, &xs[k], &ys[k]);
+      whole = whole && integral(xs[k]) && integral(ys[k]);
+    }
+  }
+  cairo_rectangle_list_destroy(list);
+  return whole;
 }
 
 engine::Rect CairoCanvas::textExtent(const std::string& utf8, const engine::TextStyle& style,
@@ -497,6 +634,7 @@ void CairoCanvas::drawText(const std::string& utf8, const engine::TextStyle& sty
   const engine::Color& c = style.color;
   cairo_save(cr_);
   cairo_new_path(cr_);
+  path_.clear();
   cairo_set_source_rgba(cr_, c.r, c.g, c.b, clamp01(c.a) * alpha_);
   cairo_move_to(cr_, placed.origin.x, placed.origin.y);
   pango_cairo_show_layout(cr_, placed.entry->layout);
@@ -512,6 +650,7 @@ void CairoCanvas::drawImage(const engine::PixelImage& image, const engine::Rect&
       data, CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4);
   cairo_save(cr_);
   cairo_new_path(cr_);
+  path_.clear();
   cairo_translate(cr_, dest.x, dest.y);
   cairo_scale(cr_, dest.w / image.width, dest.h / image.height);
   cairo_rectangle(cr_, 0, 0, image.width, image.height);

@@ -11,6 +11,7 @@
 
 #include "engine/canvas.h"
 #include "platform/picture_cache.h"
+#include "platform/shape_masks.h"
 
 namespace platform {
 
@@ -89,6 +90,9 @@ class CairoCanvas : public engine::Canvas {
   // gradient fills by GradientPixels, within a level of Cairo's (null: Cairo
   // fills every gradient itself).
   void keepGradients(PictureCache* cache) { gradients_ = cache; }
+  // Draws antialiased shapes drawn before through their coverage kept here,
+  // within a level of Cairo's own drawing (null: Cairo draws every shape).
+  void keepShapes(ShapeMasks* masks) { shapes_ = masks; }
 
   void save() override;
   void restore() override;
@@ -123,6 +127,17 @@ class CairoCanvas : public engine::Canvas {
   // false when Cairo fills this paint itself.
   bool gradientFromCache(const engine::Paint& paint);
   void useGradientPixels(cairo_surface_t* pixels, int x, int y, const cairo_matrix_t& ctm);
+  // Paints the source through the kept coverage of the current path, filled
+  // or stroked; false when Cairo draws it itself.
+  bool drawThroughMask(bool stroke, double width, bool preserve);
+  const PictureCache::Picture* makeMask(std::uint64_t key, const engine::Rect& box, bool stroke,
+                                        double width);
+  bool clipOnWholePixels() const;
+  cairo_matrix_t matrix() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr_, &m);
+    return m;
+  }
 
   cairo_t* cr_;
   double alpha_ = 1;
@@ -131,6 +146,8 @@ class CairoCanvas : public engine::Canvas {
   TextLayoutCache* texts_;
   std::vector<engine::Rect> clearLimit_;
   PictureCache* gradients_ = nullptr;
+  ShapeMasks* shapes_ = nullptr;
+  PathShape path_;  // the path being built, while shapes are kept
 };
 
 }  // namespace platform

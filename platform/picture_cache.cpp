@@ -1,6 +1,7 @@
 #include "platform/picture_cache.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace platform {
 
@@ -24,7 +25,7 @@ const PictureCache::Picture* PictureCache::insert(std::uint64_t key, cairo_surfa
   }
   while (bytes_ + bytes > budget_ && !order_.empty()) drop(pictures_.find(order_.back()));
   order_.push_front(key);
-  Slot slot{Picture{surface, dx, dy, bytes}, order_.begin()};
+  Slot slot{Picture{surface, dx, dy, bytes}, order_.begin(), kept_++};
   bytes_ += bytes;
   return &pictures_.emplace(key, slot).first->second.picture;
 }
@@ -38,6 +39,14 @@ void PictureCache::drop(std::unordered_map<std::uint64_t, Slot>::iterator it) {
 
 void PictureCache::erase(std::uint64_t key) {
   if (auto it = pictures_.find(key); it != pictures_.end()) drop(it);
+}
+
+void PictureCache::eraseSince(std::uint64_t stamp) {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    auto next = std::next(it);
+    if (it->second.stamp >= stamp) drop(it);
+    it = next;
+  }
 }
 
 void PictureCache::setBudget(std::size_t budgetBytes) {

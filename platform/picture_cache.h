@@ -36,6 +36,10 @@ class PictureCache {
   const Picture* insert(std::uint64_t key, cairo_surface_t* surface, int dx, int dy);
   void erase(std::uint64_t key);
   void clear();
+  // A count of the pictures kept so far, and the pictures kept after it
+  // dropped (for measuring first frames).
+  std::uint64_t stamp() const { return kept_; }
+  void eraseSince(std::uint64_t stamp);
   // A new bound; pictures go until the cache is within it.
   void setBudget(std::size_t budgetBytes);
 
@@ -48,6 +52,7 @@ class PictureCache {
   struct Slot {
     Picture picture;
     Order::iterator position;
+    std::uint64_t stamp;
   };
   void drop(std::unordered_map<std::uint64_t, Slot>::iterator it);
 
@@ -55,6 +60,7 @@ class PictureCache {
   std::size_t bytes_ = 0;
   std::unordered_map<std::uint64_t, Slot> pictures_;
   Order order_;  // most recently used first
+  std::uint64_t kept_ = 0;
 };
 
 // An ARGB32 image surface whose pixels are left as they come: for pictures

@@ -28,18 +28,27 @@ StagePresenter::StagePresenter(int width, int height, Options options)
             return picture_->canvas().textExtent(utf8, style, box);
           }),
       cache_(budgetFor(options, width, height)),
-      gradients_(budgetFor(options, width, height) / 2) {
-  if (options_.cacheArt) picture_->canvas().keepGradients(&gradients_);
+      gradients_(budgetFor(options, width, height) / 2),
+      shapes_(budgetFor(options, width, height) / 32) {
+  keepShapes(picture_->canvas());
+}
+
+void StagePresenter::keepShapes(CairoCanvas& canvas) {
+  if (!options_.cacheArt) return;
+  canvas.keepGradients(&gradients_);
+  canvas.keepShapes(&shapes_);
 }
 
 void StagePresenter::resize(int width, int height) {
   if (width == this->width() && height == this->height()) return;
   picture_ = std::make_unique<Offscreen>(width, height, &texts_);
-  if (options_.cacheArt) picture_->canvas().keepGradients(&gradients_);
+  keepShapes(picture_->canvas());
   cache_.clear();
   cache_.setBudget(budgetFor(options_, width, height));
   gradients_.clear();
   gradients_.setBudget(budgetFor(options_, width, height) / 2);
+  shapes_.clear();
+  shapes_.setBudget(budgetFor(options_, width, height) / 32);
   invalid_ = true;
 }
 
@@ -222,7 +231,7 @@ const PictureCache::Picture* StagePresenter::cachePicture(const engine::DrawNode
   cairo_set_matrix(cr, &device);
   {
     CairoCanvas art(cr, texts_);
-    art.keepGradients(&gradients_);
+    keepShapes(art);
     art.multiplyAlpha(node.alpha);
     node.object->drawSelf(art);
   }

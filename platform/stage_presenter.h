@@ -9,6 +9,7 @@
 #include "engine/draw_probe.h"
 #include "platform/offscreen.h"
 #include "platform/picture_cache.h"
+#include "platform/shape_masks.h"
 
 namespace engine {
 class Engine;
@@ -30,7 +31,8 @@ class StagePresenter {
     bool cacheArt = true;  // static art and large gradients
     engine::Color background = engine::Color::rgb(0x000000);
     // Bytes of cached art; 0: sixteen times the picture's own size. Large
-    // gradients' pixels are kept in half as much again.
+    // gradients' pixels are kept in half as much again, the coverage of
+    // shapes in a thirty-second.
     std::size_t cacheBudget = 0;
   };
   // What the last update did.
@@ -58,6 +60,15 @@ class StagePresenter {
   // descendants, as if it had never been drawn (for measuring first frames).
   void forgetArt(const engine::DisplayObject& root);
   void forgetGradients() { gradients_.clear(); }
+  // What the caches hold now; forgetting what came after, as if it had
+  // never been drawn.
+  struct Mark {
+    std::uint64_t art = 0;
+    ShapeMasks::Mark shapes;
+  };
+  Mark mark() const { return {cache_.stamp(), shapes_.mark()}; }
+  void forgetArtSince(const Mark& mark) { cache_.eraseSince(mark.art); }
+  void forgetShapesSince(const Mark& mark) { shapes_.forgetSince(mark.shapes); }
 
   // Brings the picture up to date with the stage; returns the device
   // rectangles drawn again, none when nothing on the stage changed.
@@ -75,6 +86,8 @@ class StagePresenter {
 
  private:
   engine::Transform viewport(const engine::Engine& engine) const;
+  // Lets a canvas keep large gradients and shapes here, when art is cached.
+  void keepShapes(CairoCanvas& canvas);
   void draw(const engine::DamageRegion& region, const engine::Transform& viewport);
   void drawRange(std::size_t from, std::size_t to, std::size_t firstShown,
                  const engine::Rect& area);
@@ -90,6 +103,7 @@ class StagePresenter {
   engine::DrawList current_;  // what the stage shows now
   PictureCache cache_;        // static art
   PictureCache gradients_;    // the pixels of large gradients
+  ShapeMasks shapes_;         // the coverage of shapes drawn again
   bool invalid_ = true;
   bool unpictured_ = false;  // shown art may lack a picture
   std::vector<engine::Rect> damage_;
