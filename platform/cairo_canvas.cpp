@@ -419,13 +419,17 @@ bool CairoCanvas::gradientFromCache(const engine::Paint& paint) {
   if (box.w * box.h < kFastGradientPixels || box.w > 1 << 14 || box.h > 1 << 14) return false;
   cairo_matrix_t ctm;
   cairo_get_matrix(cr_, &ctm);
+  // Pixels Cairo knows are opaque are copied, not blended.
+  bool opaque = alpha_ >= 1;
+  for (const engine::GradientStop& stop : paint.stops) opaque = opaque && stop.color.a >= 1;
+  const cairo_format_t format = opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
   // Small gradients cost less than keeping them: their pixels are made for
   // this fill alone.
   if (box.w * box.h < kCachedGradientPixels) {
     std::optional<GradientPixels> fast = GradientPixels::make(paint, alpha_, ctm);
     if (!fast) return false;
     cairo_surface_t* pixels =
-        uninitialisedSurface(static_cast<int>(box.w), static_cast<int>(box.h));
+        uninitialisedSurface(static_cast<int>(box.w), static_cast<int>(box.h), format);
     if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(pixels);
       return false;
@@ -454,7 +458,7 @@ bool CairoCanvas::gradientFromCache(const engine::Paint& paint) {
     int w = static_cast<int>(box.w), h = static_cast<int>(box.h);
     std::optional<GradientPixels> fast = GradientPixels::make(paint, alpha_, ctm);
     cairo_surface_t* pixels =
-        fast ? uninitialisedSurface(w, h) : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        fast ? uninitialisedSurface(w, h, format) : cairo_image_surface_create(format, w, h);
     if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(pixels);
       return false;

@@ -301,11 +301,32 @@ void GradientPixels::drawLinear(std::uint32_t* pixels, int stride, int x, int y,
 
 void GradientPixels::drawRadial(std::uint32_t* pixels, int stride, int x, int y, int w,
                                 int h) const {
+  // A circle whose centre lies on a pixel's edge or middle, on a device that
+  // is not rotated, colours each row the same on both sides of it: pixel i
+  // and pixel k - i lie as far from it.
+  bool mirrored = bu_ == 0 && av_ == 0 && au_ != 0;
+  const double k = mirrored ? -2 * cu_ / au_ - 2 * x - 1 : 0;
+  mirrored = mirrored && std::abs(k - std::nearbyint(k)) < 1e-9 && k > 0 && k < 2.0 * w;
+  const int sum = mirrored ? static_cast<int>(std::nearbyint(k)) : 0;
+  // Pixels before `half` mirror pixels from it on, those before `direct` none.
+  const int half = mirrored ? std::min((sum + 1) / 2, w) : 0;
+  const int direct = std::clamp(sum - w + 1, 0, half);
   for (int j = 0; j < h; ++j) {
     auto* out = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(pixels) +
                                                  static_cast<std::ptrdiff_t>(j) * stride);
-    double py = y + j + 0.5, px = x + 0.5;
-    drawRadialRow(out, w, au_ * px + bu_ * py + cu_, av_ * px + bv_ * py + cv_, au_, av_);
+    double py = y + j + 0.5;
+    auto row = [&](int from, int to) {
+      double px = x + from + 0.5;
+      drawRadialRow(out + from, to - from, au_ * px + bu_ * py + cu_, av_ * px + bv_ * py + cv_,
+                    au_, av_);
+    };
+    if (!mirrored) {
+      row(0, w);
+      continue;
+    }
+    row(half, w);
+    if (direct > 0) row(0, direct);
+    for (int i = direct; i < half; ++i) out[i] = out[sum - i];
   }
 }
 

@@ -61,16 +61,16 @@ void PictureCache::clear() {
   bytes_ = 0;
 }
 
-cairo_surface_t* uninitialisedSurface(int width, int height) {
-  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+cairo_surface_t* uninitialisedSurface(int width, int height, cairo_format_t format) {
+  int stride = cairo_format_stride_for_width(format, width);
   if (width <= 0 || height <= 0 || stride <= 0)
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
   // Cairo's own surfaces are cleared first: a large picture's clearing costs
   // as much as a blit of it.
   void* data = std::malloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
   if (!data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, -1, -1);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      static_cast<unsigned char*>(data), CAIRO_FORMAT_ARGB32, width, height, stride);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(data),
+                                                                 format, width, height, stride);
   static cairo_user_data_key_t owner;
   if (cairo_surface_set_user_data(surface, &owner, data, std::free) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);

@@ -63,9 +63,10 @@ class PictureCache {
   std::uint64_t kept_ = 0;
 };
 
-// An ARGB32 image surface whose pixels are left as they come: for pictures
-// whose every pixel is about to be written. An error surface when it cannot
-// be made.
-cairo_surface_t* uninitialisedSurface(int width, int height);
+// An image surface (ARGB32, or RGB24 for pixels all opaque) whose pixels are
+// left as they come: for pictures whose every pixel is about to be written.
+// An error surface when it cannot be made.
+cairo_surface_t* uninitialisedSurface(int width, int height,
+                                      cairo_format_t format = CAIRO_FORMAT_ARGB32);
 
 }  // namespace platform

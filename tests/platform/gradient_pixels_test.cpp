@@ -109,6 +109,8 @@ std::vector<Case> cases() {
        window,
        {0, 54, 449, 824}},
       {"shadow", Paint::radial(90, 300, 60, clear), 1, one, {20, 270, 141, 61}},
+      // Rows the same on both sides of the centre, in part.
+      {"centre near an edge", Paint::radial(180.5, 50, 90, three), 1, one, {0, 0, 200, 100}},
       {"glow", Paint::radial(200, 200, 80, glass), 0.5, small, {100, 100, 110, 110}},
       {"sphere", Paint::radial(50, 50, 30, three), 1, turned, {100, 50, 120, 120}},
       {"first stop late",
