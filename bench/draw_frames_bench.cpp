@@ -20,6 +20,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -238,6 +239,9 @@ void BM_StillFrame(benchmark::State& state, const Scene& scene) {
   if (!game) return;
   Ratio ratio(state);
   for (auto _ : state) {
+    // The window looks at the stage every tick: the look before this one
+    // came a tick earlier, not after the reference's blits.
+    game->draw();
     double start = cpuNow();
     bool still = game->draw().empty();
     ratio.add(seconds(start));
@@ -249,6 +253,10 @@ void BM_StillFrame(benchmark::State& state, const Scene& scene) {
 }
 
 // One second on, the play clock shows the next second; nothing else moves.
+// The window looks at the stage every tick, drawing nothing between: the
+// frame a second after the last one, as on an idle desktop, is the measured
+// one. "cold_blits" is the frame right after the reference's blits, which
+// leave the core's cache without the drawing's code and data.
 void BM_ClockFrame(benchmark::State& state, const Scene& scene) {
   auto game = gameAt(state, scene);
   if (!game) return;
@@ -257,13 +265,25 @@ void BM_ClockFrame(benchmark::State& state, const Scene& scene) {
     state.SkipWithError("no play clock");
     return;
   }
+  // The next second's frame: its time and the pixels drawn.
+  auto nextSecond = [&] {
+    std::string before = clock->text();
+    for (int i = 0; i < 24 && clock->text() == before; ++i) {
+      game->frame();
+      if (clock->text() == before) game->draw();
+    }
+    double start = cpuNow();
+    double pixels = area(game->measuredDraw());
+    return std::pair{seconds(start), pixels};
+  };
+  std::vector<double> cold;
   Ratio ratio(state);
   for (auto _ : state) {
-    std::string before = clock->text();
-    for (int i = 0; i < 24 && clock->text() == before; ++i) game->frame();
-    double start = cpuNow();
-    ratio.add(seconds(start), area(game->draw()));
+    double first = nextSecond().first;
+    auto [time, pixels] = nextSecond();
+    cold.push_back(first / ratio.add(time, pixels));
   }
+  state.counters["cold_blits"] = median(cold);
 }
 
 // The first frame of a close-up never shown before: its art is drawn, the rest
