@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -11,6 +13,27 @@ namespace {
 
 // How long one call of prepare may take.
 constexpr std::chrono::milliseconds kPrepareTime{4};
+
+// Rectangles near each other are drawn as one when it adds at most as many
+// pixels as they hold: art that reaches into both is drawn once, and the
+// pixels added are mostly copies of cached pictures.
+constexpr double kMergedPixels = 2;
+
+std::vector<engine::Rect> drawingAreas(std::vector<engine::Rect> rects) {
+  auto pixels = [](const engine::Rect& r) { return r.w * r.h; };
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < rects.size() && !merged; ++i)
+      for (std::size_t k = i + 1; k < rects.size() && !merged; ++k) {
+        engine::Rect both = rects[i].united(rects[k]);
+        if (pixels(both) > kMergedPixels * (pixels(rects[i]) + pixels(rects[k]))) continue;
+        rects[i] = both;
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(k));
+        merged = true;
+      }
+  }
+  return rects;
+}
 
 std::size_t budgetFor(const StagePresenter::Options& options, int width, int height) {
   if (options.cacheBudget > 0) return options.cacheBudget;
@@ -89,7 +112,7 @@ void StagePresenter::draw(const engine::DamageRegion& region, const engine::Tran
   stats_.area = region.area();
   // One rectangle at a time: Cairo 1.16 strokes a pixel past the edge of a
   // clip made of several rectangles.
-  for (const engine::Rect& area : region.rects()) {
+  for (const engine::Rect& area : drawingAreas(region.rects())) {
     engine::DamageRegion one(region.surface());
     one.add(area);
     std::size_t firstShown = engine::firstShownNode(current_, one);

@@ -306,6 +306,40 @@ TEST(StagePresenter, StaticArtIsPicturedOnceAndArtUnderOpaqueArtNotAtAll) {
   EXPECT_GT(preparing.cache().count(), 0u);
 }
 
+// Where a thing was and where it is now lie near each other as it moves on:
+// they are drawn as one area, its art once a frame; far apart, each on its own.
+TEST(StagePresenter, ChangesNearEachOtherAreDrawnTogether) {
+  engine::Engine engine{{24, 480, 800}};
+  DrawCounter moverDraws;
+  auto mover = engine::make<engine::Shape>(Rect{0, 0, 60, 60}, [&](Canvas& c) {
+    moverDraws.count(c);
+    c.beginPath();
+    c.arc(30, 30, 26, 0, 2 * std::numbers::pi);
+    c.stroke(Color::rgb(0x800000), 3);
+  });
+  mover->x = 100;
+  mover->y = 400;
+  engine.stage().addChild(mover);
+  StagePresenter::Options uncached;
+  uncached.cacheArt = false;
+  StagePresenter presenter(480, 800, uncached);
+  presenter.update(engine);
+  struct Move {
+    double dx, dy;
+    int draws;
+  };
+  for (Move move :
+       {Move{70.5, -70.5, 1}, Move{70.5, 70.5, 1}, Move{-75.25, 60, 1}, Move{-200, -300, 1}}) {
+    SCOPED_TRACE(std::to_string(move.dx) + "," + std::to_string(move.dy));
+    moverDraws.draws = 0;
+    mover->x += move.dx;
+    mover->y += move.dy;
+    presenter.update(engine);
+    EXPECT_EQ(moverDraws.draws, move.draws);
+    EXPECT_TRUE(differingPixels(presenter.picture(), *whole(engine, 480, 800), 0).empty());
+  }
+}
+
 // Between frames the stage may have changed: objects drawn last may be gone.
 // Nothing is pictured until a frame has drawn what the stage shows now.
 TEST(StagePresenter, PicturesAreMadeOnlyOfTheStageLastDrawn) {
