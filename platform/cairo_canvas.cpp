@@ -7,51 +7,10 @@
 
 #include "engine/draw_probe.h"
 #include "platform/gradient_pixels.h"
+#include "platform/text_fonts.h"
 
 namespace platform {
 namespace {
-
-// Every text falls back to the Noto families, so Arabic shapes and the CJK
-// scripts find their glyphs whatever family a text asks for. Han characters
-// look different in each CJK font: kana picks the Japanese one, Hangul the
-// Korean one, and other Han text the Chinese one.
-enum class CjkFlavour : char { Chinese = 'c', Japanese = 'j', Korean = 'k' };
-
-CjkFlavour cjkFlavour(const std::string& utf8) {
-  bool korean = false;
-  for (std::size_t i = 0; i < utf8.size();) {
-    auto lead = static_cast<unsigned char>(utf8[i]);
-    char32_t cp = lead;
-    std::size_t length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-    if (length > 1 && i + length <= utf8.size()) {
-      cp = lead & (0xff >> (length + 1));
-      for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (utf8[i + k] & 0x3f);
-    }
-    i += length;
-    if (cp >= 0x3040 && cp <= 0x30ff) return CjkFlavour::Japanese;
-    if ((cp >= 0xac00 && cp <= 0xd7af) || (cp >= 0x1100 && cp <= 0x11ff) ||
-        (cp >= 0x3130 && cp <= 0x318f))
-      korean = true;
-  }
-  return korean ? CjkFlavour::Korean : CjkFlavour::Chinese;
-}
-
-std::string fallbackFamilies(CjkFlavour flavour) {
-  std::string cjk;
-  switch (flavour) {
-    case CjkFlavour::Japanese:
-      cjk = "Noto Sans CJK JP,Noto Sans CJK SC,Noto Sans CJK KR";
-      break;
-    case CjkFlavour::Korean:
-      cjk = "Noto Sans CJK KR,Noto Sans CJK SC,Noto Sans CJK JP";
-      break;
-    case CjkFlavour::Chinese:
-      cjk = "Noto Sans CJK SC,Noto Sans CJK TC,Noto Sans CJK JP,Noto Sans CJK KR";
-      break;
-  }
-  return "Noto Sans,Noto Sans Arabic,Noto Naskh Arabic," + cjk +
-         ",Noto Sans Thai,Noto Sans Hebrew,sans-serif";
-}
 
 // Keys hold numbers as their bytes: texts are looked up every frame, and
 // printing numbers would cost more than the lookup.
@@ -151,22 +110,31 @@ double maxStretch(const cairo_matrix_t& m) {
 
 }  // namespace
 
-TextLayoutCache::TextLayoutCache(std::size_t capacity)
-    : capacity_(std::max<std::size_t>(capacity, 1)) {
-  context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+PangoContext* TextLayoutCache::makeContext(PangoFontMap* fonts) {
+  PangoContext* context = pango_font_map_create_context(fonts);
   // Unhinted metrics keep a layout valid under any scale of the stage.
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
   cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-  pango_cairo_context_set_font_options(context_, options);
+  pango_cairo_context_set_font_options(context, options);
   cairo_font_options_destroy(options);
+  return context;
 }
+
+TextLayoutCache::TextLayoutCache(std::size_t capacity)
+    : capacity_(std::max<std::size_t>(capacity, 1)), context_(makeContext(gameFontMap())) {}
 
 TextLayoutCache::~TextLayoutCache() {
   for (auto& [key, slot] : entries_) g_object_unref(slot.entry.layout);
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
   g_object_unref(context_);
+  if (systemContext_) g_object_unref(systemContext_);
+}
+
+PangoContext* TextLayoutCache::systemContext() {
+  if (!systemContext_) systemContext_ = makeContext(systemFontMap());
+  return systemContext_;
 }
 
 PangoFontDescription* TextLayoutCache::font(const engine::TextStyle& style,
@@ -176,9 +144,7 @@ PangoFontDescription* TextLayoutCache::font(const engine::TextStyle& style,
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
   PangoFontDescription* desc = pango_font_description_new();
-  std::string fallback = fallbackFamilies(flavour);
-  std::string families = style.family.empty() ? fallback : style.family + "," + fallback;
-  pango_font_description_set_family(desc, families.c_str());
+  pango_font_description_set_family(desc, textFamilies(style.family, flavour).c_str());
   pango_font_description_set_absolute_size(desc, std::max(style.size, 1.0) * PANGO_SCALE);
   pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   fonts_.emplace(std::move(key), desc);
@@ -202,16 +168,27 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
   }
 
   Entry entry;
-  entry.layout = pango_layout_new(context_);
-  pango_layout_set_auto_dir(entry.layout, TRUE);
-  pango_layout_set_text(entry.layout, utf8.c_str(), static_cast<int>(utf8.size()));
   bool wrapped = style.wrap && boxWidth > 0;
-  if (wrapped) {
-    PangoAttrList* words = wordsKeptWhole(utf8);
-    pango_layout_set_attributes(entry.layout, words);
-    pango_attr_list_unref(words);
-    pango_layout_set_width(entry.layout, static_cast<int>(boxWidth * PANGO_SCALE));
-    pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD);
+  auto makeLayout = [&](PangoContext* context) {
+    entry.layout = pango_layout_new(context);
+    pango_layout_set_auto_dir(entry.layout, TRUE);
+    pango_layout_set_text(entry.layout, utf8.c_str(), static_cast<int>(utf8.size()));
+    if (wrapped) {
+      PangoAttrList* words = wordsKeptWhole(utf8);
+      pango_layout_set_attributes(entry.layout, words);
+      pango_attr_list_unref(words);
+      pango_layout_set_width(entry.layout, static_cast<int>(boxWidth * PANGO_SCALE));
+      pango_layout_set_wrap(entry.layout, PANGO_WRAP_WORD);
+    }
+    pango_layout_set_font_description(entry.layout, font(style, utf8));
+  };
+  // The game's fonts hold every glyph of the game's own texts; any other
+  // text finds its glyphs wherever the system has them.
+  makeLayout(isGameFamily(style.family) ? context_ : systemContext());
+  if (pango_layout_get_context(entry.layout) == context_ &&
+      pango_layout_get_unknown_glyphs_count(entry.layout) > 0) {
+    g_object_unref(entry.layout);
+    makeLayout(systemContext());
   }
   PangoRectangle logical, ink;
   auto measure = [&](double size) {

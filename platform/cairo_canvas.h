@@ -57,9 +57,12 @@ class TextLayoutCache {
     Order::iterator position;
   };
   PangoFontDescription* font(const engine::TextStyle& style, const std::string& utf8);
+  static PangoContext* makeContext(PangoFontMap* fonts);
+  PangoContext* systemContext();
 
   std::size_t capacity_;
-  PangoContext* context_ = nullptr;
+  PangoContext* context_;                  // the game's fonts
+  PangoContext* systemContext_ = nullptr;  // every installed font, made when needed
   std::unordered_map<std::string, PangoFontDescription*> fonts_;
   std::unordered_map<std::string, Slot> entries_;
   Order order_;  // most recent first
