@@ -122,14 +122,21 @@ PangoContext* TextLayoutCache::makeContext(PangoFontMap* fonts) {
   return context;
 }
 
-TextLayoutCache::TextLayoutCache(std::size_t capacity)
-    : capacity_(std::max<std::size_t>(capacity, 1)), context_(makeContext(gameFontMap())) {}
+TextLayoutCache::TextLayoutCache(std::size_t capacity, Fonts fonts)
+    : capacity_(std::max<std::size_t>(capacity, 1)), choice_(fonts) {
+  if (choice_ == Fonts::game) prepareGameFonts();
+}
 
 TextLayoutCache::~TextLayoutCache() {
   for (auto& [key, slot] : entries_) g_object_unref(slot.entry.layout);
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
-  g_object_unref(context_);
+  if (context_) g_object_unref(context_);
   if (systemContext_) g_object_unref(systemContext_);
+}
+
+PangoContext* TextLayoutCache::gameContext() {
+  if (!context_) context_ = makeContext(gameFontMap());
+  return context_;
 }
 
 PangoContext* TextLayoutCache::systemContext() {
@@ -184,7 +191,8 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
   };
   // The game's fonts hold every glyph of the game's own texts; any other
   // text finds its glyphs wherever the system has them.
-  makeLayout(isGameFamily(style.family) ? context_ : systemContext());
+  const bool game = choice_ == Fonts::game && isGameFamily(style.family);
+  makeLayout(game ? gameContext() : systemContext());
   if (pango_layout_get_context(entry.layout) == context_ &&
       pango_layout_get_unknown_glyphs_count(entry.layout) > 0) {
     g_object_unref(entry.layout);

@@ -36,7 +36,11 @@ class TextLayoutCache {
     engine::Point origin;
   };
 
-  explicit TextLayoutCache(std::size_t capacity = 512);
+  // The fonts texts are set in: the game's own (see text_fonts.h), or every
+  // installed font as the system configures them.
+  enum class Fonts { game, system };
+
+  explicit TextLayoutCache(std::size_t capacity = 512, Fonts fonts = Fonts::game);
   ~TextLayoutCache();
   TextLayoutCache(const TextLayoutCache&) = delete;
   TextLayoutCache& operator=(const TextLayoutCache&) = delete;
@@ -58,10 +62,12 @@ class TextLayoutCache {
   };
   PangoFontDescription* font(const engine::TextStyle& style, const std::string& utf8);
   static PangoContext* makeContext(PangoFontMap* fonts);
+  PangoContext* gameContext();
   PangoContext* systemContext();
 
   std::size_t capacity_;
-  PangoContext* context_;                  // the game's fonts
+  Fonts choice_;
+  PangoContext* context_ = nullptr;        // the game's fonts, made when needed
   PangoContext* systemContext_ = nullptr;  // every installed font, made when needed
   std::unordered_map<std::string, PangoFontDescription*> fonts_;
   std::unordered_map<std::string, Slot> entries_;

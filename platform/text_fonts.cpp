@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
+#include <mutex>
 #include <string_view>
 
 namespace platform {
@@ -43,6 +45,14 @@ FcConfig* makeGameConfig() {
     FcConfigDestroy(config);
     return nullptr;
   }
+  return config;
+}
+
+// Reading the configuration and the caches of the font directories takes
+// milliseconds; it is done on a thread of its own while the game starts, as
+// Pango does for the system's configuration.
+std::shared_future<FcConfig*>& gameConfig() {
+  static std::shared_future<FcConfig*> config = std::async(std::launch::async, makeGameConfig);
   return config;
 }
 
@@ -109,8 +119,10 @@ bool isGameFamily(const std::string& family) {
   return true;
 }
 
+void prepareGameFonts() { gameConfig(); }
+
 PangoFontMap* gameFontMap() {
-  static FcConfig* const config = makeGameConfig();  // kept for the process, as Fontconfig's own
+  FcConfig* config = gameConfig().get();  // kept for the process, as Fontconfig's own
   if (!config) return systemFontMap();
   thread_local ThreadFontMap own;
   if (!own.tried) {

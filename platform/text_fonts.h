@@ -19,6 +19,9 @@ std::string textFamilies(const std::string& family, CjkFlavour flavour);
 // True when every face `family` names is one of the game's fonts.
 bool isGameFamily(const std::string& family);
 
+// Starts reading the configuration of the game's fonts, if not yet begun.
+void prepareGameFonts();
+
 // The font map of the game's fonts, one per thread: only the faces of the
 // families textFamilies() names, under the system's own font configuration.
 // The system's font map when that configuration cannot be made.

@@ -179,6 +179,32 @@ TEST(TextLayout, CacheKeepsOneLayoutPerTextAndStyleAndDropsTheOldest) {
   EXPECT_EQ(cache.layout("one", style, 100).layout, first);
 }
 
+// Texts are set in the game's own fonts; a glyph none of them has (Georgian
+// here), or a family that is none of them, is found among every installed
+// font, and the text is set as it is there.
+TEST(TextLayout, WhatTheGameFontsLackIsSetAmongEveryFont) {
+  struct Case {
+    const char* text;
+    const char* family;
+  };
+  const Case cases[] = {
+      {"\u10e5\u10d0\u10e0\u10d7\u10e3\u10da\u10d8 1", "Noto Sans"},
+      {"Quarrowin", "No Such Family"},
+      {"Quarrowin \u0645\u0631\u062d\u0628\u0627 \u4f60\u597d", "Noto Sans"},
+  };
+  for (const Case& c : cases) {
+    TextLayoutCache game, everyFont(8, TextLayoutCache::Fonts::system);
+    engine::TextStyle style;
+    style.family = c.family;
+    style.size = 23;
+    const auto& set = game.layout(c.text, style, 400);
+    const auto& reference = everyFont.layout(c.text, style, 400);
+    EXPECT_EQ(pango_layout_get_unknown_glyphs_count(set.layout), 0) << c.text;
+    EXPECT_EQ(set.width, reference.width) << c.text;
+    EXPECT_EQ(set.height, reference.height) << c.text;
+  }
+}
+
 TEST(TextLayout, TextFollowsAlphaAndColour) {
   Offscreen surface(200, 60);
   CairoCanvas& c = surface.canvas();

@@ -1,5 +1,8 @@
 #include "tests/host/layout/text_audit.h"
 
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-font.h>
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -84,6 +87,43 @@ bool isButtonLabel(const engine::DisplayObject* owner) {
   return owner->name() == "caption";
 }
 
+// How a layout sets its text: each run's font (its file, face and how it is
+// rendered) and glyphs with their places, and where its lines start.
+std::string setting(PangoLayout* layout) {
+  std::ostringstream s;
+  FcObjectSet* rendering = FcObjectSetBuild(
+      FC_FILE, FC_INDEX, FC_PIXEL_SIZE, FC_EMBOLDEN, FC_MATRIX, FC_HINTING, FC_HINT_STYLE,
+      FC_AUTOHINT, FC_ANTIALIAS, FC_RGBA, FC_LCD_FILTER, FC_EMBEDDED_BITMAP, nullptr);
+  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+    if (!run) {
+      s << "| line at " << pango_layout_iter_get_index(it) << "\n";
+      continue;
+    }
+    PangoFont* font = run->item->analysis.font;
+    if (PANGO_IS_FC_FONT(font)) {
+      FcPattern* own = FcPatternFilter(pango_fc_font_get_pattern(PANGO_FC_FONT(font)), rendering);
+      FcChar8* name = FcNameUnparse(own);
+      s << name;
+      FcStrFree(name);
+      FcPatternDestroy(own);
+    }
+    PangoRectangle logical;
+    pango_layout_iter_get_run_extents(it, nullptr, &logical);
+    s << " at " << logical.x << "," << logical.y << ":";
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& g = run->glyphs->glyphs[i];
+      s << " " << g.glyph << "/" << g.geometry.width << "/" << g.geometry.x_offset << "/"
+        << g.geometry.y_offset;
+    }
+    s << "\n";
+  } while (pango_layout_iter_next_run(it));
+  pango_layout_iter_free(it);
+  FcObjectSetDestroy(rendering);
+  return s.str();
+}
+
 }  // namespace
 
 class TextAudit::Canvas : private Pixel, public platform::CairoCanvas {
@@ -133,6 +173,12 @@ class TextAudit::Canvas : private Pixel, public platform::CairoCanvas {
       const bool betweenWords = attrs[at].is_word_boundary || attrs[at - 1].is_white;
       if (!betweenWords) t.breaksInsideWord = true;
     }
+    const platform::TextLayoutCache::Entry& everyFont =
+        everyFont_.layout(utf8, style, box.w, box.h);
+    std::string game = setting(entry.layout), other = setting(everyFont.layout);
+    if (game != other || entry.size != everyFont.size)
+      t.otherwiseAmongEveryFont = "at " + std::to_string(everyFont.size) + " px:\n" + other +
+                                  "\ninstead of at " + std::to_string(entry.size) + " px:\n" + game;
     t.order = order++;
     audit_.texts_.push_back(std::move(t));
   }
@@ -155,6 +201,9 @@ class TextAudit::Canvas : private Pixel, public platform::CairoCanvas {
   }
 
   TextAudit& audit_;
+  // The same texts laid out among every installed font, as they were before
+  // the game had fonts of its own.
+  platform::TextLayoutCache everyFont_{512, platform::TextLayoutCache::Fonts::system};
 };
 
 TextAudit::TextAudit() : canvas_(std::make_unique<Canvas>(*this)) {}
@@ -196,6 +245,8 @@ std::vector<std::string> TextAudit::faults() const {
   };
 
   for (const DrawnText& t : texts_) {
+    if (!t.otherwiseAmongEveryFont.empty())
+      fault(t, "set otherwise among every installed font, " + t.otherwiseAmongEveryFont);
     // A room's picture of a close-up carries the close-up's texts scaled
     // down; they are read in the close-up itself.
     if (t.scale < kThumbnailScale) continue;

@@ -23,6 +23,9 @@ struct DrawnText {
   int lines = 0;
   std::vector<int> breaks;  // character offsets where a line starts, after the first
   bool breaksInsideWord = false;
+  // How it is set among every installed font, where that differs from how the
+  // game's fonts set it (which fonts, glyphs, their places, the lines).
+  std::string otherwiseAmongEveryFont;
   int order = 0;  // drawing order among texts and fills
 };
 
