@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <future>
-#include <mutex>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 9> kGameFamilies = {
     "Noto Sans CJK KR", "Noto Sans Thai",   "Noto Sans Hebrew"};
 
 // Pango sorts every installed font for each new size of a text (hundreds of
-// them on a desktop), which is most of what laying a text out first costs.
+// them on a desktop), much of what laying a text out at a new size costs.
 // The game's configuration reads the system's files, so its rules (and with
 // them the order among faces and how glyphs are rendered) are the system's,
 // but it holds only the faces of the game's families. A glyph none of them

@@ -16,7 +16,8 @@ CjkFlavour cjkFlavour(const std::string& utf8);
 // scripts find their glyphs whatever family a text asks for.
 std::string textFamilies(const std::string& family, CjkFlavour flavour);
 
-// True when every face `family` names is one of the game's fonts.
+// True when each family of `family` (a comma-separated list) is one of the
+// game's.
 bool isGameFamily(const std::string& family);
 
 // Starts reading the configuration of the game's fonts, if not yet begun.
