@@ -7,7 +7,9 @@
 // Before the clock starts, both children have run the real host to its title
 // and its first set page and drawn them, as it has when a level loads; the
 // module's frame is then drawn without the host's page under it. The
-// reference times dlopen and dlsym of the empty library (closed after).
+// reference times dlopen and dlsym of the empty library (closed after). The
+// host's title and set page are timed too: in a fresh process they are the
+// first texts set, and so pay for reading the fonts.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <spawn.h>
@@ -95,6 +97,25 @@ long long since(Clock::time_point& mark) {
   return p;
 }
 
+// The host's own first frames in the same fresh process, in nanoseconds: its
+// title and then its first set page, the first texts the process sets.
+struct HostFrames {
+  long long title = 0;
+  long long sets = 0;
+};
+
+[[gnu::noinline]] HostFrames drawHostScreens(engine::Engine& engine, platform::Offscreen& surface,
+                                             host::HostShell& shell) {
+  HostFrames frames;
+  auto mark = Clock::now();
+  surface.render(engine);
+  frames.title = since(mark);
+  shell.selectGameFun(1);
+  surface.render(engine);
+  frames.sets = since(mark);
+  return frames;
+}
+
 // A fresh data directory for the host, removed with it.
 class ScratchDirectory {
  public:
@@ -123,21 +144,20 @@ int child(const std::string& subject) {
   auto shell = engine::make<host::HostShell>(std::move(environment));
   engine.stage().addChild(shell);
   engine.advanceBy(4300);  // start-up and intro to the title
-  surface.render(engine);
-  shell->selectGameFun(1);
-  surface.render(engine);
+  HostFrames host = drawHostScreens(engine, surface, *shell);
   shell->removeFromParent();
   Phases p = subject == "empty" ? measureEmptyLibrary()
                                 : measureModule(std::stoi(subject), engine, surface);
   if (p.total() == 0) return 1;
-  std::printf("%lld %lld %lld %lld %lld\n", p.open, p.root, p.place, p.handshake, p.draw);
+  std::printf("%lld %lld %lld %lld %lld %lld %lld\n", p.open, p.root, p.place, p.handshake, p.draw,
+              host.title, host.sets);
   return 0;
 }
 
 // ---- In the benchmark ---------------------------------------------------------
 
 // Runs this program again to measure one subject in a fresh process.
-bool spawnMeasure(const std::string& subject, Phases& out) {
+bool spawnMeasure(const std::string& subject, Phases& out, HostFrames& host) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   posix_spawn_file_actions_t actions;
@@ -160,7 +180,7 @@ bool spawnMeasure(const std::string& subject, Phases& out) {
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
   std::istringstream in(text);
-  in >> out.open >> out.root >> out.place >> out.handshake >> out.draw;
+  in >> out.open >> out.root >> out.place >> out.handshake >> out.draw >> host.title >> host.sets;
   return static_cast<bool>(in);
 }
 
@@ -171,8 +191,9 @@ void BM_ColdModuleToFirstFrame(benchmark::State& state) {
   bool moduleFirst = true;
   for (auto _ : state) {
     Phases module, empty;
-    bool ok = moduleFirst ? spawnMeasure(level, module) && spawnMeasure("empty", empty)
-                          : spawnMeasure("empty", empty) && spawnMeasure(level, module);
+    HostFrames host;
+    bool ok = moduleFirst ? spawnMeasure(level, module, host) && spawnMeasure("empty", empty, host)
+                          : spawnMeasure("empty", empty, host) && spawnMeasure(level, module, host);
     moduleFirst = !moduleFirst;
     if (!ok) {
       state.SkipWithError("a measuring child failed");
@@ -207,15 +228,31 @@ BENCHMARK(BM_ColdModuleToFirstFrame)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 
+// Also reports the host's first title and set page in each child, and their
+// ratios to that child's dlopen of the empty library.
 void BM_ColdDlopenEmptyLibrary(benchmark::State& state) {
+  HostFrames sum;
+  double titleRatios = 0, setsRatios = 0;
   for (auto _ : state) {
     Phases empty;
-    if (!spawnMeasure("empty", empty)) {
+    HostFrames host;
+    if (!spawnMeasure("empty", empty, host)) {
       state.SkipWithError("a measuring child failed");
       return;
     }
     state.SetIterationTime(static_cast<double>(empty.total()) * 1e-9);
+    sum.title += host.title;
+    sum.sets += host.sets;
+    titleRatios += static_cast<double>(host.title) / static_cast<double>(empty.total());
+    setsRatios += static_cast<double>(host.sets) / static_cast<double>(empty.total());
   }
+  auto average = [](double total) {
+    return benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+  };
+  state.counters["title_draw_us"] = average(static_cast<double>(sum.title) * 1e-3);
+  state.counters["sets_draw_us"] = average(static_cast<double>(sum.sets) * 1e-3);
+  state.counters["title_x_dlopen"] = average(titleRatios);
+  state.counters["sets_x_dlopen"] = average(setsRatios);
 }
 BENCHMARK(BM_ColdDlopenEmptyLibrary)
     ->UseManualTime()

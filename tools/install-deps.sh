@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-noto-core fonts-noto-cjk
+  libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev fonts-noto-core fonts-noto-cjk
   libsodium-dev libcurl4-openssl-dev libssl-dev libpugixml-dev libpng-dev libstb-dev libturbojpeg0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libpixman-1-dev desktop-file-utils appstream dpkg-dev file
