@@ -45,6 +45,11 @@ FcConfig* makeGameConfig() {
     FcConfigDestroy(config);
     return nullptr;
   }
+  // Pango reads the process's default configuration before it sets a first
+  // text, though no font map of the game's uses it (every installed font has
+  // one of its own, see systemFontMap): as the default, the game's spares
+  // the start reading the system's files a second time.
+  FcConfigSetCurrent(config);
   return config;
 }
 
@@ -62,6 +67,19 @@ struct ThreadFontMap {
   bool tried = false;
   ~ThreadFontMap() {
     if (map) g_object_unref(map);
+  }
+  // The map of `config` (kept for the process), or null when it cannot be made.
+  PangoFontMap* of(FcConfig* config) {
+    if (tried || !config) return map;
+    tried = true;
+    map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (map && PANGO_IS_FC_FONT_MAP(map)) {
+      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), config);
+    } else if (map) {
+      g_object_unref(map);
+      map = nullptr;
+    }
+    return map;
   }
 };
 
@@ -122,22 +140,18 @@ bool isGameFamily(const std::string& family) {
 void prepareGameFonts() { gameConfig(); }
 
 PangoFontMap* gameFontMap() {
-  FcConfig* config = gameConfig().get();  // kept for the process, as Fontconfig's own
-  if (!config) return systemFontMap();
   thread_local ThreadFontMap own;
-  if (!own.tried) {
-    own.tried = true;
-    own.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    if (own.map && PANGO_IS_FC_FONT_MAP(own.map)) {
-      pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(own.map), config);
-    } else if (own.map) {
-      g_object_unref(own.map);
-      own.map = nullptr;
-    }
-  }
-  return own.map ? own.map : systemFontMap();
+  PangoFontMap* map = own.of(gameConfig().get());
+  return map ? map : systemFontMap();
 }
 
-PangoFontMap* systemFontMap() { return pango_cairo_font_map_get_default(); }
+PangoFontMap* systemFontMap() {
+  // The configuration Fontconfig would load as the default, read when a text
+  // first needs it.
+  static FcConfig* const every = FcInitLoadConfigAndFonts();
+  thread_local ThreadFontMap own;
+  PangoFontMap* map = own.of(every);
+  return map ? map : pango_cairo_font_map_get_default();
+}
 
 }  // namespace platform
