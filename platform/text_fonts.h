@@ -25,7 +25,8 @@ void prepareGameFonts();
 
 // The font map of the game's fonts, one per thread: only the faces of the
 // families textFamilies() names, under the system's own font configuration.
-// The system's font map when that configuration cannot be made.
+// The system's font map when that configuration cannot be made. Once read,
+// the game's configuration is also the process's default.
 PangoFontMap* gameFontMap();
 
 // Every installed font, as the system configures them (one per thread).
