@@ -14,31 +14,38 @@
 namespace amf3 {
 namespace {
 
-// Containers met so far that may be met again, to their numbers; open
-// addressing in one flat array.
+// Containers met so far that may be met again, to their numbers and heights;
+// open addressing in one flat array.
 class ContainerIndex {
  public:
-  static constexpr std::uint32_t kAbsent = ~std::uint32_t{0};
-
-  // The number of container, or kAbsent after storing number under it.
-  std::uint32_t findOrInsert(const void* container, std::uint32_t number) {
-    if ((used_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 64 : slots_.size() * 2);
-    for (std::size_t i = slotOf(container);; i = (i + 1) & mask()) {
-      Slot& slot = slots_[i];
-      if (slot.container == container) return slot.number;
-      if (slot.container == nullptr) {
-        slot = Slot{container, number};
-        ++used_;
-        return kAbsent;
-      }
-    }
-  }
-
- private:
   struct Slot {
     const void* container = nullptr;
     std::uint32_t number = 0;
+    std::uint32_t height = 0;  // 0 while the container is being written
   };
+
+  // The slot of container, and whether it was there already (else it is
+  // stored with number).
+  Slot& findOrInsert(const void* container, std::uint32_t number, bool& found) {
+    if ((used_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 64 : slots_.size() * 2);
+    for (std::size_t i = slotOf(container);; i = (i + 1) & mask()) {
+      Slot& slot = slots_[i];
+      found = slot.container == container;
+      if (found) return slot;
+      if (slot.container == nullptr) {
+        slot = Slot{container, number, 0};
+        ++used_;
+        return slot;
+      }
+    }
+  }
+  // The slot of a container stored before.
+  Slot& find(const void* container) {
+    for (std::size_t i = slotOf(container);; i = (i + 1) & mask())
+      if (slots_[i].container == container) return slots_[i];
+  }
+
+ private:
   std::size_t mask() const { return slots_.size() - 1; }
   std::size_t slotOf(const void* p) const {
     auto bits = reinterpret_cast<std::uintptr_t>(p);
@@ -59,42 +66,87 @@ class ContainerIndex {
   std::size_t used_ = 0;
 };
 
-// The output: written through a raw pointer into the caller's string, whose
+// The output: written through raw pointers into the caller's string, whose
 // present size is used as room before it grows; cut to length at the end.
 class Output {
  public:
-  explicit Output(std::string& out) : out_(out) {}
-  ~Output() { out_.resize(used_); }
+  explicit Output(std::string& out)
+      : out_(out), begin_(out.data()), cur_(begin_), end_(begin_ + out.size()) {}
+  ~Output() { out_.resize(static_cast<std::size_t>(cur_ - begin_)); }
 
   // Room for n more bytes. Only what is written is asked for, so that a
   // reused string of the right size never grows.
   char* room(std::size_t n) {
-    if (out_.size() - used_ < n)
-      out_.resize(std::max({out_.size() * 2, used_ + n, std::size_t{256}}));
-    return out_.data() + used_;
+    if (static_cast<std::size_t>(end_ - cur_) < n) [[unlikely]]
+      grow(n);
+    return cur_;
   }
-  // Up to eight bytes, stored as one word where there is room for it.
-  void putSmall(const char (&bytes)[8], std::size_t n) {
-    if (out_.size() - used_ >= 8)
-      std::memcpy(out_.data() + used_, bytes, 8);
-    else
-      std::memcpy(room(n), bytes, n);
-    used_ += n;
+  void advance(std::size_t n) { cur_ += n; }
+  [[gnu::always_inline]] void put(std::uint8_t byte) {
+    *room(1) = static_cast<char>(byte);
+    ++cur_;
   }
-  void advance(std::size_t n) { used_ += n; }
-  void put(std::uint8_t byte) {
-    room(1)[0] = static_cast<char>(byte);
-    ++used_;
+  // An optional marker byte (marker < 0: none) and a U29; the usual short
+  // ones without a call.
+  [[gnu::always_inline]] void putU29(std::uint32_t v, int marker = -1) {
+    v &= 0x1FFFFFFF;
+    if (v < 0x4000 && end_ - cur_ >= 3) [[likely]] {
+      if (marker >= 0) *cur_++ = static_cast<char>(marker);
+      if (v < 0x80) {
+        *cur_++ = static_cast<char>(v);
+      } else {
+        cur_[0] = static_cast<char>((v >> 7) | 0x80);
+        cur_[1] = static_cast<char>(v & 0x7F);
+        cur_ += 2;
+      }
+      return;
+    }
+    putLongU29(v, marker);
+  }
+  [[gnu::noinline]] void putLongU29(std::uint32_t v, int marker) {
+    const std::size_t length = v < 0x80 ? 1 : v < 0x4000 ? 2 : v < 0x200000 ? 3 : 4;
+    char* p = room(length + (marker >= 0));
+    if (marker >= 0) *p++ = static_cast<char>(marker);
+    switch (length) {
+      case 1:
+        p[0] = static_cast<char>(v);
+        break;
+      case 2:
+        p[0] = static_cast<char>((v >> 7) | 0x80);
+        p[1] = static_cast<char>(v & 0x7F);
+        break;
+      case 3:
+        p[0] = static_cast<char>((v >> 14) | 0x80);
+        p[1] = static_cast<char>(((v >> 7) & 0x7F) | 0x80);
+        p[2] = static_cast<char>(v & 0x7F);
+        break;
+      default:
+        p[0] = static_cast<char>((v >> 22) | 0x80);
+        p[1] = static_cast<char>(((v >> 15) & 0x7F) | 0x80);
+        p[2] = static_cast<char>(((v >> 8) & 0x7F) | 0x80);
+        p[3] = static_cast<char>(v & 0xFF);
+    }
+    cur_ = p + length;
   }
   void append(std::string_view bytes) {
     std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
-    used_ += bytes.size();
+    cur_ += bytes.size();
   }
-  void discard() { used_ = 0; }
+  void discard() { cur_ = begin_; }
 
  private:
+  [[gnu::noinline]] void grow(std::size_t n) {
+    const auto used = static_cast<std::size_t>(cur_ - begin_);
+    out_.resize(std::max({out_.size() * 2, used + n, std::size_t{256}}));
+    begin_ = out_.data();
+    cur_ = begin_ + used;
+    end_ = begin_ + out_.size();
+  }
+
   std::string& out_;
-  std::size_t used_ = 0;
+  char* begin_;
+  char* cur_;
+  char* end_;
 };
 
 // Equality of two texts of equal length, without a call for short ones.
@@ -145,29 +197,7 @@ class Encoder {
 
   void put(std::uint8_t byte) { out_.put(byte); }
 
-  // An optional marker and a U29.
-  void putU29(std::uint32_t v, int marker = -1) {
-    char bytes[8];
-    std::size_t n = 0;
-    if (marker >= 0) bytes[n++] = static_cast<char>(marker);
-    v &= 0x1FFFFFFF;
-    if (v < 0x80) {
-      bytes[n++] = static_cast<char>(v);
-    } else if (v < 0x4000) {
-      bytes[n++] = static_cast<char>((v >> 7) | 0x80);
-      bytes[n++] = static_cast<char>(v & 0x7F);
-    } else if (v < 0x200000) {
-      bytes[n++] = static_cast<char>((v >> 14) | 0x80);
-      bytes[n++] = static_cast<char>(((v >> 7) & 0x7F) | 0x80);
-      bytes[n++] = static_cast<char>(v & 0x7F);
-    } else {
-      bytes[n++] = static_cast<char>((v >> 22) | 0x80);
-      bytes[n++] = static_cast<char>(((v >> 15) & 0x7F) | 0x80);
-      bytes[n++] = static_cast<char>(((v >> 8) & 0x7F) | 0x80);
-      bytes[n++] = static_cast<char>(v & 0xFF);
-    }
-    out_.putSmall(bytes, n);
-  }
+  void putU29(std::uint32_t v, int marker = -1) { out_.putU29(v, marker); }
 
   void writeDouble(double d) {
     auto bits = std::bit_cast<std::uint64_t>(d);
@@ -210,19 +240,24 @@ class Encoder {
 
   // A dynamic member's key. Records of one kind repeat their keys in the same
   // order, so the key at the same place in the last record is tried first.
-  bool writeKey(std::string_view key, std::size_t place) {
-    if (place < keyGuesses_.size()) {
+  [[gnu::always_inline]] bool writeKey(std::string_view key, std::size_t place) {
+    if (place < guessCount_) {
       const KeyGuess& guess = keyGuesses_[place];
       if (sameText(guess.text, key)) {
         putU29(guess.number << 1);
         return true;
       }
-    } else if (place < kMaxGuesses) {
+    }
+    return writeNewKey(key, place);
+  }
+  [[gnu::noinline]] bool writeNewKey(std::string_view key, std::size_t place) {
+    if (place >= guessCount_ && place < kMaxGuesses) {
       keyGuesses_.resize(place + 1);
+      guessCount_ = place + 1;
     }
     std::uint32_t number;
     if (!writeString(key, -1, number)) return false;
-    if (place < keyGuesses_.size() && number != detail::TextIndex::kAbsent)
+    if (place < guessCount_ && number != detail::TextIndex::kAbsent)
       keyGuesses_[place] = KeyGuess{key, number};
     return true;
   }
@@ -232,24 +267,25 @@ class Encoder {
   // cannot be met again, so it is numbered without being looked up.
   bool writtenAsReference(const void* container, bool shared, std::size_t& height) {
     if (shared) {
-      std::uint32_t number = containers_.findOrInsert(container, objectCount_);
-      if (number != ContainerIndex::kAbsent) {
-        putU29(number << 1);
-        height = heights_[number];
+      bool found;
+      const ContainerIndex::Slot& slot = containers_.findOrInsert(container, objectCount_, found);
+      if (found) {
+        putU29(slot.number << 1);
+        height = slot.height;
         return true;
       }
     }
-    heights_.push_back(0);  // 0 while the container is being written
     ++objectCount_;
     return false;
   }
 
   // Heights are counted along references as the decoder counts them, so that
-  // nothing is written that could not be read back.
-  bool finish(std::uint32_t number, std::size_t childHeight, std::size_t& height) {
+  // nothing is written that could not be read back. Only a container that
+  // may be met again keeps its height.
+  bool finish(const void* container, bool shared, std::size_t childHeight, std::size_t& height) {
     height = childHeight + 1;
     if (height > kMaxNesting) return fail("nested too deeply");
-    heights_[number] = static_cast<std::uint32_t>(height);
+    if (shared) containers_.find(container).height = static_cast<std::uint32_t>(height);
     return true;
   }
 
@@ -257,6 +293,13 @@ class Encoder {
   // twice), so a container is numbered even if this pointer is its only one.
   bool writeValue(const Value& value, std::size_t depth, std::size_t& height, bool again = false) {
     height = 0;
+    return writeMember(value, depth, height, again);
+  }
+
+  // A value inside a container (or the top one): scalars are written here,
+  // without a call, and a container's height raises childMax.
+  [[gnu::always_inline]] bool writeMember(const Value& value, std::size_t depth,
+                                          std::size_t& childMax, bool again = false) {
     const auto& s = value.storage();
     switch (s.index()) {
       case 0:
@@ -282,43 +325,54 @@ class Encoder {
       case 5:
         return writeString(*std::get_if<std::string>(&s), marker::kString);
       case 6:
-        return writeContainer(*std::get_if<ArrayPtr>(&s), marker::kArray, again, depth, height);
+        return writeContainer(*std::get_if<ArrayPtr>(&s), marker::kArray, again, depth, childMax);
       default:
-        return writeContainer(*std::get_if<ObjectPtr>(&s), marker::kObject, again, depth, height);
+        return writeContainer(*std::get_if<ObjectPtr>(&s), marker::kObject, again, depth, childMax);
     }
+  }
+
+  // A record's members are contiguous, but the containers they hold are
+  // elsewhere: asked for a few members ahead, they are at hand when written.
+  static constexpr std::size_t kPrefetchAhead = 4;
+  static void prefetchContainer(const Value& value) {
+    const auto& s = value.storage();
+    if (auto* a = std::get_if<ArrayPtr>(&s))
+      __builtin_prefetch(a->get());
+    else if (auto* o = std::get_if<ObjectPtr>(&s))
+      __builtin_prefetch(o->get());
   }
 
   // A list or a record behind a pointer: null when there is none.
   template <typename Container>
-  bool writeContainer(const std::shared_ptr<Container>& pointer, std::uint8_t kind, bool again,
-                      std::size_t depth, std::size_t& height) {
+  [[gnu::noinline]] bool writeContainer(const std::shared_ptr<Container>& pointer,
+                                        std::uint8_t kind, bool again, std::size_t depth,
+                                        std::size_t& childMax) {
     if (!pointer) {
       put(marker::kNull);
       return true;
     }
     put(kind);
-    return writeBody(*pointer, again || pointer.use_count() > 1, depth, height);
+    std::size_t height = 0;
+    if (!writeBody(*pointer, again || pointer.use_count() > 1, depth, height)) return false;
+    childMax = std::max(childMax, height);
+    return true;
   }
 
   bool writeBody(const Array& array, bool shared, std::size_t depth, std::size_t& height) {
     if (writtenAsReference(&array, shared, height)) return true;
-    const std::uint32_t number = objectCount_ - 1;
     if (depth > kMaxNesting) return fail("nested too deeply");
     if (objectCount_ > marker::kMaxLength) return fail("too many records for AMF 3");
-    std::size_t childMax = 0, h = 0;
+    std::size_t childMax = 0;
     if (array.dense.size() > marker::kMaxLength) return fail("list too long for AMF 3");
     putU29((static_cast<std::uint32_t>(array.dense.size()) << 1) | 1);
     for (const auto& [key, v] : array.associative) {
       if (key.empty()) return fail("empty key in a list");
-      if (!writeString(key) || !writeValue(v, depth + 1, h)) return false;
-      childMax = std::max(childMax, h);
+      if (!writeString(key) || !writeMember(v, depth + 1, childMax)) return false;
     }
     put(1);
-    for (const auto& v : array.dense) {
-      if (!writeValue(v, depth + 1, h)) return false;
-      childMax = std::max(childMax, h);
-    }
-    return finish(number, childMax, height);
+    for (const Value& v : array.dense)
+      if (!writeMember(v, depth + 1, childMax)) return false;
+    return finish(&array, shared, childMax, height);
   }
 
   // Where each sealed member's value is and which members are dynamic, found
@@ -376,12 +430,27 @@ class Encoder {
 
   bool writeBody(const Object& object, bool shared, std::size_t depth, std::size_t& height) {
     if (writtenAsReference(&object, shared, height)) return true;
-    const std::uint32_t number = objectCount_ - 1;
     if (depth > kMaxNesting) return fail("nested too deeply");
     if (objectCount_ > marker::kMaxLength) return fail("too many records for AMF 3");
     const auto& names = object.sealedNames;
     if (names.size() > (0x1FFFFFFFu >> 4)) return fail("too many sealed members for AMF 3");
-    std::size_t childMax = 0, h = 0;
+    std::size_t childMax = 0;
+    const auto& members = object.members();
+
+    if (names.empty()) {
+      // The usual record: every member dynamic, in place.
+      const bool dynamic = object.dynamic || !members.empty();
+      if (!writeTraits(object, dynamic)) return false;
+      if (dynamic) {
+        const std::size_t count = members.size();
+        for (std::size_t i = 0; i < count; ++i) {
+          if (i + kPrefetchAhead < count) prefetchContainer(members[i + kPrefetchAhead].second);
+          if (!writeDynamic(members[i], i, depth, childMax)) return false;
+        }
+        put(1);
+      }
+      return finish(&object, shared, childMax, height);
+    }
 
     // Each sealed name hashed once, for the layout and the traits; both are
     // done before a nested record reuses these tables.
@@ -392,11 +461,9 @@ class Encoder {
     const bool dynamic = object.dynamic || layout.hasDynamic;
     if (!writeTraits(object, dynamic)) return false;
 
-    const auto& members = object.members();
     for (std::size_t i = 0; i < names.size(); ++i) {
       const Value& v = layout.sealedInPlace ? members[i].second : *layout.sealedValues[i];
-      if (!writeValue(v, depth + 1, h, !layout.sealedInPlace)) return false;
-      childMax = std::max(childMax, h);
+      if (!writeMember(v, depth + 1, childMax, !layout.sealedInPlace)) return false;
     }
     if (dynamic) {
       for (std::size_t i = 0; i < members.size(); ++i) {
@@ -405,16 +472,14 @@ class Encoder {
       }
       put(1);
     }
-    return finish(number, childMax, height);
+    return finish(&object, shared, childMax, height);
   }
 
-  bool writeDynamic(const std::pair<std::string, Value>& member, std::size_t place,
-                    std::size_t depth, std::size_t& childMax) {
-    std::size_t h = 0;
+  [[gnu::always_inline]] bool writeDynamic(const std::pair<std::string, Value>& member,
+                                           std::size_t place, std::size_t depth,
+                                           std::size_t& childMax) {
     if (member.first.empty()) return fail("empty key in a record");
-    if (!writeKey(member.first, place) || !writeValue(member.second, depth + 1, h)) return false;
-    childMax = std::max(childMax, h);
-    return true;
+    return writeKey(member.first, place) && writeMember(member.second, depth + 1, childMax);
   }
 
   // Traits are one kind of record: the class name, the sealed names and
@@ -505,10 +570,10 @@ class Encoder {
   Output out_;
   std::string error_;
   std::vector<KeyGuess> keyGuesses_;
+  std::size_t guessCount_ = 0;  // keyGuesses_.size(), kept at hand
   detail::TextIndex strings_;
   std::uint32_t stringCount_ = 0;
   ContainerIndex containers_;
-  std::vector<std::uint32_t> heights_;  // by container number
   std::uint32_t objectCount_ = 0;
   std::uint32_t plainTraits_[2] = {kNoTraits, kNoTraits};
   std::vector<Traits> traits_;
