@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "amf3/container_arena.h"
 #include "amf3/encoder.h"
 #include "amf3/graph.h"
 #include "amf3/markers.h"
@@ -43,7 +44,11 @@ class Decoder {
       : begin_(bytes.data()),
         p_(bytes.data()),
         end_(bytes.data() + bytes.size()),
-        limits_(limits) {}
+        limits_(limits),
+        arena_(detail::ContainerArena::make()) {}
+  ~Decoder() { arena_->release(); }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
 
   DecodeResult run() {
     DecodeResult result;
@@ -143,15 +148,25 @@ class Decoder {
     return true;
   }
 
-  bool readU29(std::uint32_t& out) {
-    // The usual one-byte case first.
-    if (p_ != end_ && !(*p_ & 0x80)) {
-      out = *p_++;
-      return true;
+  [[gnu::always_inline]] bool readU29(std::uint32_t& out) {
+    // The usual one- and two-byte cases without a call.
+    if (end_ - p_ >= 2) [[likely]] {
+      if (!(p_[0] & 0x80)) {
+        out = *p_++;
+        return true;
+      }
+      if (!(p_[1] & 0x80)) {
+        out = (static_cast<std::uint32_t>(p_[0] & 0x7F) << 7) | p_[1];
+        p_ += 2;
+        return true;
+      }
     }
+    return readLongU29(out);
+  }
+  [[gnu::noinline]] bool readLongU29(std::uint32_t& out) {
     std::uint32_t v = 0;
     for (int i = 0; i < 3; ++i) {
-      std::uint8_t b;
+      std::uint8_t b = 0;
       if (!readByte(b)) return false;
       if (!(b & 0x80)) {
         out = (v << 7) | b;
@@ -159,7 +174,7 @@ class Decoder {
       }
       v = (v << 7) | (b & 0x7F);
     }
-    std::uint8_t b;
+    std::uint8_t b = 0;
     if (!readByte(b)) return false;
     out = (v << 8) | b;
     return true;
@@ -177,8 +192,8 @@ class Decoder {
   // A string body: inline text (added to the table unless empty) or a
   // reference. `text` numbers equal texts alike, however often the input
   // writes them inline (kNoText for the empty text): keys are compared by it.
-  bool readStringView(std::string_view& out, std::uint32_t& text) {
-    std::uint32_t header;
+  [[gnu::always_inline]] bool readStringView(std::string_view& out, std::uint32_t& text) {
+    std::uint32_t header = 0;
     if (!readU29(header)) return false;
     std::uint32_t n = header >> 1;
     if (!(header & 1)) {
@@ -187,6 +202,10 @@ class Decoder {
       text = texts_[n];
       return true;
     }
+    return readInlineString(n, out, text);
+  }
+  [[gnu::noinline]] bool readInlineString(std::uint32_t n, std::string_view& out,
+                                          std::uint32_t& text) {
     if (n > remaining()) return fail("string length beyond the end of data");
     out = std::string_view(reinterpret_cast<const char*>(p_), n);
     p_ += n;
@@ -201,54 +220,62 @@ class Decoder {
     return true;
   }
 
-  bool readString(std::string& out) {
-    std::string_view view;
-    std::uint32_t text;
-    if (!readStringView(view, text) || !charge(view.size())) return false;
-    out.assign(view);
-    return true;
-  }
-
-  bool readValue(Value& out, std::size_t depth, std::size_t& height) {
-    height = 0;
-    std::uint8_t m;
+  // Reads one value and builds it where it belongs through place(args...),
+  // which constructs a Value from args (none: undefined) in its final slot,
+  // so that nothing is built twice. A container's height raises childMax.
+  template <typename Place>
+  [[gnu::always_inline]] bool readInto(Place&& place, std::size_t depth, std::size_t& childMax) {
+    std::uint8_t m = 0;
     if (!readByte(m)) return false;
     switch (m) {
       case marker::kUndefined:
-        out = Value{};
+        place();
         return true;
       case marker::kNull:
-        out = Value{Null{}};
+        place(Null{});
         return true;
       case marker::kFalse:
-        out = Value{false};
+        place(false);
         return true;
       case marker::kTrue:
-        out = Value{true};
+        place(true);
         return true;
       case marker::kInteger: {
-        std::uint32_t u;
+        std::uint32_t u = 0;
         if (!readU29(u)) return false;
-        std::int64_t i = (u & 0x10000000u) ? static_cast<std::int64_t>(u) - (1 << 29) : u;
-        out = Value{i};
+        place((u & 0x10000000u) ? static_cast<std::int64_t>(u) - (1 << 29)
+                                : static_cast<std::int64_t>(u));
         return true;
       }
       case marker::kDouble: {
-        double d;
+        double d = 0;
         if (!readDouble(d)) return false;
-        out = Value{d};
+        place(d);
         return true;
       }
       case marker::kString: {
-        std::string s;
-        if (!readString(s)) return false;
-        out = Value{std::move(s)};
+        std::string_view view;
+        std::uint32_t text;
+        if (!readStringView(view, text) || !charge(view.size())) return false;
+        place(std::string(view));
         return true;
       }
       case marker::kArray:
-        return readArray(out, depth, height);
-      case marker::kObject:
-        return readObject(out, depth, height);
+      case marker::kObject: {
+        std::uint32_t header = 0;
+        if (!readU29(header)) return false;
+        if (!(header & 1)) return readReference(header >> 1, place, childMax);
+        if (m == marker::kArray) {
+          ArrayPtr array;
+          if (!readArray(header, depth, childMax, array)) return false;
+          place(std::move(array));
+        } else {
+          ObjectPtr object;
+          if (!readObject(header, depth, childMax, object)) return false;
+          place(std::move(object));
+        }
+        return true;
+      }
       default:
         --p_;
         if (const char* name = unsupportedName(m))
@@ -257,12 +284,19 @@ class Decoder {
     }
   }
 
+  bool readValue(Value& out, std::size_t depth, std::size_t& height) {
+    height = 0;
+    return readInto([&](auto&&... args) { out = Value(std::forward<decltype(args)>(args)...); },
+                    depth, height);
+  }
+
   // A reference into the object table; a container still being read is an
   // ancestor (a cycle) and adds nothing to the height.
-  bool readReference(std::uint32_t index, Value& out, std::size_t& height) {
+  template <typename Place>
+  bool readReference(std::uint32_t index, Place&& place, std::size_t& childMax) {
     if (index >= containers_.size()) return fail("object reference out of range");
-    out = containers_[index];
-    height = heights_[index];
+    place(containers_[index]);
+    childMax = std::max<std::size_t>(childMax, heights_[index]);
     return true;
   }
 
@@ -271,10 +305,11 @@ class Decoder {
     return true;
   }
 
-  bool finish(std::size_t index, std::size_t childHeight, std::size_t& height) {
-    height = childHeight + 1;
+  bool finish(std::size_t index, std::size_t childHeight, std::size_t& childMax) {
+    const std::size_t height = childHeight + 1;
     if (height > limits_.maxNesting) return fail("nested too deeply");
     heights_[index] = static_cast<std::uint32_t>(height);
+    childMax = std::max(childMax, height);
     return true;
   }
 
@@ -282,6 +317,12 @@ class Decoder {
     containers_.push_back(std::move(value));
     heights_.push_back(0);  // 0 while the container is being read
     return containers_.size() - 1;
+  }
+
+  // Records and lists come from the decoding's arena.
+  template <typename T>
+  std::shared_ptr<T> makeContainer() {
+    return std::allocate_shared<T>(detail::ArenaAllocator<T>(arena_));
   }
 
   // Name-value pairs up to the empty name that ends them: an array's
@@ -294,38 +335,36 @@ class Decoder {
       std::uint32_t text;
       if (!readStringView(key, text) || !charge(key.size())) return false;
       if (key.empty()) return true;
-      Value v;
-      std::size_t h;
-      if (!charge(sizeof(std::pair<std::string, Value>)) || !readValue(v, depth + 1, h))
-        return false;
-      childMax = std::max(childMax, h);
-      into.emplace_back(std::string(key), std::move(v));
+      if (!charge(sizeof(std::pair<std::string, Value>))) return false;
+      auto place = [&](auto&&... args) {
+        into.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                          std::forward_as_tuple(std::forward<decltype(args)>(args)...));
+      };
+      if (!readInto(place, depth + 1, childMax)) return false;
       if (keepTexts) keyTexts_.push_back(text);
     }
   }
 
-  bool readArray(Value& out, std::size_t depth, std::size_t& height) {
-    std::uint32_t header;
-    if (!readU29(header)) return false;
-    if (!(header & 1)) return readReference(header >> 1, out, height);
+  // A new list, made into array.
+  bool readArray(std::uint32_t header, std::size_t depth, std::size_t& childMax, ArrayPtr& made) {
     if (!enter(depth) || !charge(sizeof(Array) + sizeof(Value) + 32)) return false;
     std::uint32_t count = header >> 1;
-    ArrayPtr array = std::make_shared<Array>();
+    ArrayPtr array = makeContainer<Array>();
     std::size_t index = registerContainer(Value{array});
-    std::size_t childMax = 0;
-    if (!readKeyedValues(array->associative, depth, childMax, false)) return false;
+    std::size_t elementsMax = 0;
+    if (!readKeyedValues(array->associative, depth, elementsMax, false)) return false;
     // Every element takes at least one byte: a count beyond the data is a lie.
     if (count > remaining()) return fail("array length beyond the end of data");
     if (!charge(std::size_t{count} * sizeof(Value))) return false;
-    array->dense.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-      std::size_t h;
-      array->dense.emplace_back();
-      if (!readValue(array->dense.back(), depth + 1, h)) return false;
-      childMax = std::max(childMax, h);
-    }
-    out = Value{std::move(array)};
-    return finish(index, childMax, height);
+    auto& dense = array->dense;
+    dense.reserve(count);
+    auto element = [&](auto&&... args) {
+      dense.emplace_back(std::forward<decltype(args)>(args)...);
+    };
+    for (std::uint32_t i = 0; i < count; ++i)
+      if (!readInto(element, depth + 1, elementsMax)) return false;
+    made = std::move(array);
+    return finish(index, elementsMax, childMax);
   }
 
   bool readTraits(std::uint32_t header, std::uint32_t& index) {
@@ -374,10 +413,8 @@ class Decoder {
     return repeated;
   }
 
-  bool readObject(Value& out, std::size_t depth, std::size_t& height) {
-    std::uint32_t header;
-    if (!readU29(header)) return false;
-    if (!(header & 1)) return readReference(header >> 1, out, height);
+  // A new record, made into object.
+  bool readObject(std::uint32_t header, std::size_t depth, std::size_t& childMax, ObjectPtr& made) {
     if (!enter(depth)) return false;
     std::uint32_t traitsIndex;
     if (!readTraits(header, traitsIndex)) return false;
@@ -390,30 +427,31 @@ class Decoder {
     if (!charge(sizeof(Object) + sizeof(Value) + 32 + namesSize +
                 sealedCount * sizeof(std::string)))
       return false;
-    ObjectPtr object = std::make_shared<Object>();
-    object->className.assign(traits_[traitsIndex].className);
-    object->sealedNames.assign(traits_[traitsIndex].sealed.begin(),
-                               traits_[traitsIndex].sealed.end());
+    ObjectPtr object = makeContainer<Object>();
+    if (!traits_[traitsIndex].className.empty())
+      object->className.assign(traits_[traitsIndex].className);
+    if (sealedCount > 0)
+      object->sealedNames.assign(traits_[traitsIndex].sealed.begin(),
+                                 traits_[traitsIndex].sealed.end());
     object->dynamic = dynamic;
     std::size_t index = registerContainer(Value{object});
 
     std::vector<std::pair<std::string, Value>> members;
     members.reserve(sealedCount + (dynamic ? traits_[traitsIndex].lastDynamicCount : 0));
     const std::size_t keysFrom = keyTexts_.size();
-    std::size_t childMax = 0;
+    std::size_t membersMax = 0;
     for (std::size_t i = 0; i < sealedCount; ++i) {
       std::string_view name = traits_[traitsIndex].sealed[i];
       keyTexts_.push_back(traits_[traitsIndex].sealedTexts[i]);
-      Value v;
-      std::size_t h;
-      if (!charge(sizeof(std::pair<std::string, Value>) + name.size()) ||
-          !readValue(v, depth + 1, h))
-        return false;
-      childMax = std::max(childMax, h);
-      members.emplace_back(std::string(name), std::move(v));
+      if (!charge(sizeof(std::pair<std::string, Value>) + name.size())) return false;
+      auto member = [&](auto&&... args) {
+        members.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                             std::forward_as_tuple(std::forward<decltype(args)>(args)...));
+      };
+      if (!readInto(member, depth + 1, membersMax)) return false;
     }
     if (dynamic) {
-      if (!readKeyedValues(members, depth, childMax, true)) return false;
+      if (!readKeyedValues(members, depth, membersMax, true)) return false;
       traits_[traitsIndex].lastDynamicCount =
           static_cast<std::uint32_t>(members.size() - sealedCount);
     }
@@ -424,14 +462,15 @@ class Decoder {
       object->adoptDistinctMembers(std::move(members));
     }
     keyTexts_.resize(keysFrom);
-    out = Value{std::move(object)};
-    return finish(index, childMax, height);
+    made = std::move(object);
+    return finish(index, membersMax, childMax);
   }
 
   const std::uint8_t* begin_;
   const std::uint8_t* p_;
   const std::uint8_t* end_;
   DecodeLimits limits_;
+  detail::ContainerArena* arena_;  // held until the decoding is over
   std::vector<std::string_view> strings_;
   std::vector<std::uint32_t> texts_;  // text number of each table entry
   detail::TextIndex textIndex_;       // distinct texts to their numbers

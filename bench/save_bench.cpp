@@ -9,6 +9,9 @@
 // within 1.3x of the raw write of the same bytes with the same fsyncs; a
 // 100,000-member record saved in under 50 ms. Two more references show what
 // the in-memory record costs by itself: walking it, and copying it whole.
+// The 108-slot record is also saved and encoded cold, as the game does: its
+// memory not in the caches (the reference: the raw write and the memcpy under
+// the same conditions).
 // The ratios of one run are printed at the end, from the medians of the
 // repetitions (run with --benchmark_repetitions=N, and
 // --benchmark_enable_random_interleaving=true to spread the disk's moods).
@@ -97,16 +100,19 @@ void BM_Memcpy(benchmark::State& state, Sample sample) {
 
 // What the in-memory record itself costs, with no coding at all: every key and
 // value visited (the floor under encoding), and the whole record built afresh
-// by copying it (the floor under decoding, which must build it too).
+// by copying it (the floor under decoding, which must build it too). The walk
+// follows the pointers where they are, as the encoder does, without taking a
+// share of each container (which would add two atomic steps per container).
 std::size_t walk(const amf3::Value& v) {
   std::size_t n = 1;
-  if (auto o = v.asObject().get()) {
-    for (const auto& [key, member] : o->members()) n += key.size() + walk(member);
-  } else if (auto a = v.asArray().get()) {
-    for (const auto& [key, element] : a->associative) n += key.size() + walk(element);
-    for (const auto& element : a->dense) n += walk(element);
-  } else if (v.isString()) {
-    n += v.asString().size();
+  const auto& s = v.storage();
+  if (auto* o = std::get_if<amf3::ObjectPtr>(&s)) {
+    for (const auto& [key, member] : (*o)->members()) n += key.size() + walk(member);
+  } else if (auto* a = std::get_if<amf3::ArrayPtr>(&s)) {
+    for (const auto& [key, element] : (*a)->associative) n += key.size() + walk(element);
+    for (const auto& element : (*a)->dense) n += walk(element);
+  } else if (auto* text = std::get_if<std::string>(&s)) {
+    n += text->size();
   }
   return n;
 }
@@ -187,6 +193,43 @@ void BM_DecodeAndFree(benchmark::State& state, Sample sample) {
   countBytes(state, sample);
 }
 
+// A real save finds the record where the game left it: not in the caches,
+// which a frame or two of drawing has filled with other things. Before each
+// cold iteration (outside the timing) every cache level is filled with a
+// buffer larger than the last one, so the record, the encoder's tables and
+// the output buffer come from memory, as they do in the game.
+void evictCaches() {
+  static std::vector<char> filler(std::size_t{96} << 20);
+  for (std::size_t i = 0; i < filler.size(); i += 64) filler[i] = static_cast<char>(filler[i] + 1);
+  benchmark::ClobberMemory();
+}
+
+void BM_EncodeCold(benchmark::State& state, Sample sample) {
+  std::string out, error;
+  for (auto _ : state) {
+    state.PauseTiming();
+    evictCaches();
+    state.ResumeTiming();
+    if (!amf3::encodeInto(*record(sample), out, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(out.data());
+  }
+  countBytes(state, sample);
+}
+
+void BM_MemcpyCold(benchmark::State& state, Sample sample) {
+  const std::string& bytes = encoded(sample);
+  std::string copy = bytes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    evictCaches();
+    state.ResumeTiming();
+    std::memcpy(copy.data(), bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  countBytes(state, sample);
+}
+
 void BM_SaveFileWrite(benchmark::State& state, Sample sample) {
   BenchDir dir;
   host::SaveFile file(dir.path());
@@ -195,21 +238,47 @@ void BM_SaveFileWrite(benchmark::State& state, Sample sample) {
   countBytes(state, sample);
 }
 
+// The save of a record not in the caches (see evictCaches).
+void BM_SaveFileWriteCold(benchmark::State& state, Sample sample) {
+  BenchDir dir;
+  host::SaveFile file(dir.path());
+  for (auto _ : state) {
+    state.PauseTiming();
+    evictCaches();
+    state.ResumeTiming();
+    if (!file.write(*record(sample))) state.SkipWithError("save failed");
+  }
+  countBytes(state, sample);
+}
+
 // The raw write of the same bytes with the save's system calls: a new
 // temporary file, write, fsync, close, rename, and the directory's fsync.
-void BM_RawWrite(benchmark::State& state, Sample sample) {
-  BenchDir dir;
-  const std::string& bytes = encoded(sample);
+void rawWrite(benchmark::State& state, const BenchDir& dir, const std::string& bytes) {
   auto target = dir.path() / "Quarrowin.conf";
   auto temp = dir.path() / "Quarrowin.conf.tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+      ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
+    state.SkipWithError("raw write failed");
+  int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::fsync(dirFd);
+  ::close(dirFd);
+}
+
+void BM_RawWrite(benchmark::State& state, Sample sample) {
+  BenchDir dir;
+  for (auto _ : state) rawWrite(state, dir, encoded(sample));
+  countBytes(state, sample);
+}
+
+// The same, its bytes and the kernel's paths as cold as the cold save's.
+void BM_RawWriteCold(benchmark::State& state, Sample sample) {
+  BenchDir dir;
   for (auto _ : state) {
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), target.c_str()) != 0)
-      state.SkipWithError("raw write failed");
-    int dirFd = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ::fsync(dirFd);
-    ::close(dirFd);
+    state.PauseTiming();
+    evictCaches();
+    state.ResumeTiming();
+    rawWrite(state, dir, encoded(sample));
   }
   countBytes(state, sample);
 }
@@ -229,6 +298,22 @@ QUARROWIN_ON_SAMPLES(BM_Decode, ->Unit(benchmark::kMicrosecond));
 QUARROWIN_ON_SAMPLES(BM_DecodeAndFree, ->Unit(benchmark::kMicrosecond));
 QUARROWIN_ON_SAMPLES(BM_SaveFileWrite, ->Unit(benchmark::kMillisecond)->UseRealTime());
 QUARROWIN_ON_SAMPLES(BM_RawWrite, ->Unit(benchmark::kMillisecond)->UseRealTime());
+// Each cold iteration first fills the caches (about 10 ms, untimed): a fixed
+// count keeps the run short.
+BENCHMARK_CAPTURE(BM_MemcpyCold, every_slot, Sample::EverySlot)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(40);
+BENCHMARK_CAPTURE(BM_EncodeCold, every_slot, Sample::EverySlot)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(40);
+BENCHMARK_CAPTURE(BM_SaveFileWriteCold, every_slot, Sample::EverySlot)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
+BENCHMARK_CAPTURE(BM_RawWriteCold, every_slot, Sample::EverySlot)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(40);
 
 // Prints as usual and keeps the medians (or the single runs without
 // repetitions), then the ratios.
@@ -257,6 +342,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       ratio("decode and free / memcpy", "BM_DecodeAndFree", "BM_Memcpy", sample);
       ratio("save / raw write", "BM_SaveFileWrite", "BM_RawWrite", sample);
     }
+    ratio("cold encode / cold memcpy", "BM_EncodeCold", "BM_MemcpyCold", "every_slot");
+    ratio("cold save / cold raw", "BM_SaveFileWriteCold", "BM_RawWriteCold", "every_slot");
   }
 
  private:

@@ -1,6 +1,8 @@
 // Reference cycles: legal in AMF 3, read as one shared record, printed finitely.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "amf3/decoder.h"
 #include "amf3/encoder.h"
 #include "amf3/graph.h"
@@ -63,6 +65,27 @@ TEST(Amf3Cycles, FailedDecodeOfACycleFreesItsPartialGraph) {
   // (checked by the sanitizer build).
   EXPECT_FALSE(decode(hex("0A 0B 01 09 73 65 6C 66 0A 00 01 07")).ok());
   EXPECT_FALSE(decode(hex("0A 0B 01 09 73 65 6C 66 0A 00 03 61 12")).ok());
+}
+
+// The containers of one read share their memory, which is given back when the
+// last of them goes: a part kept alone stays whole, and may be the last to go
+// on another thread (use after free and leaks are checked by the sanitizer
+// build).
+TEST(Amf3Lifetime, PartOfARecordOutlivesItAndMayGoOnAnotherThread) {
+  auto record = makeObject();
+  auto slot = makeObject();
+  slot->set("stars", 3);
+  slot->set("items", makeArray({"key", "map"}));
+  record->set("slot", slot);
+  record->set("other", makeObject());
+  DecodeResult r = decode(encode(*record));
+  ASSERT_TRUE(r.ok()) << r.error;
+  ObjectPtr kept = r.value.asObject()->value("slot").asObject();
+  r.value = Value{};
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->value("stars").asInt(), 3);
+  EXPECT_EQ(kept->value("items").asArray()->dense[1].asString(), "map");
+  std::thread([last = std::move(kept)]() mutable { last.reset(); }).join();
 }
 
 }  // namespace
