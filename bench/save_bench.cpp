@@ -9,9 +9,9 @@
 // within 1.3x of the raw write of the same bytes with the same fsyncs; a
 // 100,000-member record saved in under 50 ms. Two more references show what
 // the in-memory record costs by itself: walking it, and copying it whole.
-// The 108-slot record is also saved and encoded cold, as the game does: its
-// memory not in the caches (the reference: the raw write and the memcpy under
-// the same conditions).
+// The 108-slot record is also walked, encoded and saved cold, as the game
+// saves it: its memory not in the caches (the references: the memcpy and the
+// raw write under the same conditions).
 // The ratios of one run are printed at the end, from the medians of the
 // repetitions (run with --benchmark_repetitions=N, and
 // --benchmark_enable_random_interleaving=true to spread the disk's moods).
@@ -216,6 +216,17 @@ void BM_EncodeCold(benchmark::State& state, Sample sample) {
   countBytes(state, sample);
 }
 
+void BM_WalkRecordCold(benchmark::State& state, Sample sample) {
+  amf3::Value root{record(sample)};
+  for (auto _ : state) {
+    state.PauseTiming();
+    evictCaches();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(walk(root));
+  }
+  countBytes(state, sample);
+}
+
 void BM_MemcpyCold(benchmark::State& state, Sample sample) {
   const std::string& bytes = encoded(sample);
   std::string copy = bytes;
@@ -303,6 +314,9 @@ QUARROWIN_ON_SAMPLES(BM_RawWrite, ->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK_CAPTURE(BM_MemcpyCold, every_slot, Sample::EverySlot)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(40);
+BENCHMARK_CAPTURE(BM_WalkRecordCold, every_slot, Sample::EverySlot)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(40);
 BENCHMARK_CAPTURE(BM_EncodeCold, every_slot, Sample::EverySlot)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(40);
@@ -343,6 +357,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       ratio("save / raw write", "BM_SaveFileWrite", "BM_RawWrite", sample);
     }
     ratio("cold encode / cold memcpy", "BM_EncodeCold", "BM_MemcpyCold", "every_slot");
+    ratio("cold walk / cold memcpy", "BM_WalkRecordCold", "BM_MemcpyCold", "every_slot");
+    ratio("cold encode / cold walk", "BM_EncodeCold", "BM_WalkRecordCold", "every_slot");
     ratio("cold save / cold raw", "BM_SaveFileWriteCold", "BM_RawWriteCold", "every_slot");
   }
 
