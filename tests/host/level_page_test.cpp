@@ -1,5 +1,6 @@
 #include <sodium.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -239,7 +240,13 @@ class DownloadTest : public LevelPageTest {
 };
 
 TEST_F(DownloadTest, SignedModuleLoadsBehindTheProgressBar) {
-  server_.serve("/assets/Game7.so", moduleBytes_);
+  // In pieces, so the download cannot be over before the first look at the page.
+  testsupport::Reply slow;
+  slow.body = moduleBytes_;
+  slow.delivery = testsupport::Reply::Delivery::SlowChunks;
+  slow.chunkBytes = moduleBytes_.size() / 8 + 1;
+  slow.chunkDelay = std::chrono::milliseconds(60);
+  server_.serve("/assets/Game7.so", slow);
   server_.serve("/assets/Game7.so.sig", signatureOf(moduleBytes_));
   chooseLevel(7);
   EXPECT_EQ(host_->urlstr, server_.url("/assets/Game7.so"));
