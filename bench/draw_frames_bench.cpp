@@ -117,8 +117,13 @@ class Game {
   }
   const std::vector<engine::Rect>& draw() { return presenter_.update(engine()); }
   // The frame a benchmark measures: a function of its own, so a profile can
-  // be limited to it.
-  [[gnu::noinline]] const std::vector<engine::Rect>& measuredDraw() { return draw(); }
+  // be limited to it (not left by a jump to the update, which would hide its
+  // end from a profiler).
+  [[gnu::noinline]] const std::vector<engine::Rect>& measuredDraw() {
+    const auto& drawn = draw();
+    benchmark::ClobberMemory();
+    return drawn;
+  }
   // A still screen a moment before the player acts: the window makes the
   // pictures of art that stayed between frames.
   void settle() {

@@ -118,13 +118,30 @@ DamageRegion damageBetween(const DrawList& before, DrawList& after) {
     return region;
   }
   const std::vector<DrawNode>& last = before.nodes();
+  // An object is in the tree once: the drawn node of the last list with the
+  // same object is its place there. Mostly the lists show the same objects
+  // in the same order, so the drawn node after the last one found is looked
+  // at first, and a table is made only when that fails.
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::unordered_map<const DisplayObject*, std::size_t> lastIndex;
-  lastIndex.reserve(last.size());
-  for (std::size_t i = 0; i < last.size(); ++i)
-    if (last[i].drawn()) lastIndex.emplace(last[i].object, i);
+  bool indexed = false;
+  std::size_t guess = 0;
+  auto placeBefore = [&](const DisplayObject* object) {
+    while (guess < last.size() && !last[guess].drawn()) ++guess;
+    if (guess < last.size() && last[guess].object == object) return guess++;
+    if (!indexed) {
+      lastIndex.reserve(last.size());
+      for (std::size_t i = 0; i < last.size(); ++i)
+        if (last[i].drawn()) lastIndex.emplace(last[i].object, i);
+      indexed = true;
+    }
+    auto found = lastIndex.find(object);
+    if (found == lastIndex.end()) return kNone;
+    guess = found->second + 1;
+    return found->second;
+  };
 
   // Which objects are the same, which changed, came or went.
-  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> match(next.size(), kNone);
   std::vector<bool> kept(last.size(), false);
   std::vector<Cover> covers;
@@ -134,21 +151,21 @@ DamageRegion damageBetween(const DrawList& before, DrawList& after) {
   for (std::size_t k = 0; k < next.size(); ++k) {
     DrawNode& node = next[k];
     if (!node.drawn()) continue;
-    auto found = lastIndex.find(node.object);
-    if (found == lastIndex.end()) {
+    std::size_t at = placeBefore(node.object);
+    if (at == kNone) {
       node.changedRuns = 1;
       continue;
     }
-    const DrawNode& old = last[found->second];
-    match[k] = found->second;
-    kept[found->second] = true;
+    const DrawNode& old = last[at];
+    match[k] = at;
+    kept[at] = true;
     // Two objects that swapped places change the pixels where they overlap.
-    if (any && found->second < previous) reordered = true;
-    previous = found->second;
+    if (any && at < previous) reordered = true;
+    previous = at;
     any = true;
     if (old.state == node.state) {
       node.changedRuns = 0;
-      if (!node.opaque.empty()) covers.push_back({found->second, k, node.opaque});
+      if (!node.opaque.empty()) covers.push_back({at, k, node.opaque});
     } else {
       node.changedRuns = old.changedRuns + 1;
     }

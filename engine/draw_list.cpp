@@ -46,11 +46,6 @@ void DrawList::visit(const DisplayObject& object, const Affine& parent, double a
     node.cut =
         node.drawn() && (touched.x < inside.x || touched.y < inside.y ||
                          touched.right() > inside.right() || touched.bottom() > inside.bottom());
-    Fingerprint state;
-    state.add(probe.fingerprint());
-    for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0, a}) state.add(v);
-    state.add(clip);
-    node.state = state.value();
     // Moved by whole pixels, the art's pixels are the same ones moved.
     Fingerprint art;
     art.add(probe.fingerprint());
@@ -58,6 +53,13 @@ void DrawList::visit(const DisplayObject& object, const Affine& parent, double a
     for (double v : {m.xx, m.yx, m.xy, m.yy, m.x0 - wholeX, m.y0 - wholeY, a}) art.add(v);
     if (node.cut) art.add(Rect{clip.x - wholeX, clip.y - wholeY, clip.w, clip.h});
     node.art = art.value();
+    // The art with its place.
+    Fingerprint state;
+    state.add(node.art);
+    state.add(m.x0);
+    state.add(m.y0);
+    state.add(clip);
+    node.state = state.value();
   }
 
   Rect inner = clip;

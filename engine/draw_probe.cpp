@@ -38,10 +38,28 @@ constexpr double kMiterLimit = 10;
 // Antialiasing touches the pixels around a shape's edge.
 constexpr double kEdgePixels = 1;
 
+// Texts whose extents are kept; past this the probe starts again.
+constexpr std::size_t kMeasuredTexts = 1024;
+
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool sameBits(const Color& a, const Color& b) {
+  return sameBits(a.r, b.r) && sameBits(a.g, b.g) && sameBits(a.b, b.b) && sameBits(a.a, b.a);
+}
+bool sameBits(const Rect& a, const Rect& b) {
+  return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.w, b.w) && sameBits(a.h, b.h);
+}
 
 // Also a box of no width or height (a straight line's) grows.
 Rect grown(const Rect& r, double by) { return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by}; }
+
+// No corner infinite or not a number: a zero factor of the map leaves
+// nothing of it.
+bool finite(const Rect& r) {
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.right()) &&
+         std::isfinite(r.bottom());
+}
 
 Rect normalized(const Rect& r) {
   Rect n = r;
@@ -81,6 +99,12 @@ void Affine::rotate(double radians) {
 }
 
 Rect Affine::box(const Rect& local) const {
+  if (axisAligned() && finite(local)) {
+    // Sides map to sides: two opposite corners make the same box.
+    Point a = apply({local.x, local.y}), b = apply({local.right(), local.bottom()});
+    double l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    return {l, t, std::max(a.x, b.x) - l, std::max(a.y, b.y) - t};
+  }
   Point corners[] = {apply({local.x, local.y}), apply({local.right(), local.y}),
                      apply({local.x, local.bottom()}), apply({local.right(), local.bottom()})};
   double l = corners[0].x, r = l, t = corners[0].y, b = t;
@@ -190,6 +214,11 @@ void DrawProbe::clipRect(const Rect& r) {
 void DrawProbe::addLocalBox(const Rect& local) {
   Rect n = normalized(local);
   addPoint({n.x, n.y});
+  if (s_.m.axisAligned() && finite(n)) {
+    // Sides map to sides: the other two corners add nothing.
+    addPoint({n.right(), n.bottom()});
+    return;
+  }
   addPoint({n.right(), n.y});
   addPoint({n.x, n.bottom()});
   addPoint({n.right(), n.bottom()});
@@ -208,17 +237,19 @@ void DrawProbe::moveTo(double x, double y) {
   print_.add(y);
   addPoint({x, y});
   pathShape_ = PathShape::Other;
-  current_ = start_ = {x, y};
+  setCurrent(start_ = {x, y});
 }
 
 void DrawProbe::lineTo(double x, double y) {
   print_.add(kLineTo);
   print_.add(x);
   print_.add(y);
-  if (!s_.m.axisAligned() || (x != current_.x && y != current_.y)) pathRectilinear_ = false;
+  // Only a path still made of straight sides needs the current point.
+  if (pathRectilinear_ && (!s_.m.axisAligned() || (x != current().x && y != current().y)))
+    pathRectilinear_ = false;
   addPoint({x, y});
   pathShape_ = PathShape::Other;
-  current_ = {x, y};
+  setCurrent({x, y});
 }
 
 void DrawProbe::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
@@ -230,7 +261,7 @@ void DrawProbe::curveTo(double x1, double y1, double x2, double y2, double x3, d
   addPoint({x3, y3});
   pathRectilinear_ = false;
   pathShape_ = PathShape::Other;
-  current_ = {x3, y3};
+  setCurrent({x3, y3});
 }
 
 void DrawProbe::arc(double cx, double cy, double r, double a0, double a1) {
@@ -240,13 +271,16 @@ void DrawProbe::arc(double cx, double cy, double r, double a0, double a1) {
   addLocalBox({cx - r, cy - r, 2 * r, 2 * r});
   pathRectilinear_ = false;
   pathShape_ = PathShape::Other;
-  current_ = {cx + r * std::cos(a1), cy + r * std::sin(a1)};
+  // Its end is worked out only when a straight side follows a new path.
+  arcEnd_ = {cx, cy, r, a1};
+  currentOnArc_ = true;
 }
 
 void DrawProbe::closePath() {
   print_.add(kClosePath);
-  if (current_.x != start_.x && current_.y != start_.y) pathRectilinear_ = false;
-  current_ = start_;
+  if (pathRectilinear_ && current().x != start_.x && current().y != start_.y)
+    pathRectilinear_ = false;
+  setCurrent(start_);
 }
 
 void DrawProbe::rect(const Rect& r) {
@@ -257,7 +291,7 @@ void DrawProbe::rect(const Rect& r) {
   if (!s_.m.axisAligned()) pathRectilinear_ = false;
   pathShape_ = pathShape_ == PathShape::Empty ? PathShape::OneRect : PathShape::Other;
   pathRect_ = n;
-  current_ = start_ = {r.x, r.y};
+  setCurrent(start_ = {r.x, r.y});
 }
 
 void DrawProbe::roundedRect(const Rect& r, double radius) {
@@ -273,7 +307,7 @@ void DrawProbe::roundedRect(const Rect& r, double radius) {
   addLocalBox(r);
   if (!s_.m.axisAligned()) pathRectilinear_ = false;
   pathShape_ = PathShape::Other;
-  current_ = start_ = {r.x + rad, r.y};
+  setCurrent(start_ = {r.x + rad, r.y});
 }
 
 void DrawProbe::ellipse(const Rect& r) {
@@ -365,22 +399,43 @@ void DrawProbe::stroke(const Paint& paint, double width, bool preserve) {
 }
 
 void DrawProbe::drawText(const std::string& utf8, const TextStyle& style, const Rect& box) {
+  Fingerprint call;
+  call.add(utf8);
+  call.add(style.size);
+  call.add(static_cast<std::uint64_t>(style.bold) | static_cast<std::uint64_t>(style.wrap) << 1 |
+           static_cast<std::uint64_t>(style.verticalCenter) << 2 |
+           static_cast<std::uint64_t>(style.align) << 3);
+  call.add(style.color.r);
+  call.add(style.color.g);
+  call.add(style.color.b);
+  call.add(style.color.a);
+  call.add(style.family);
+  call.add(box);
   print_.add(kText);
-  print_.add(utf8);
-  print_.add(style.size);
-  print_.add(static_cast<std::uint64_t>(style.bold) | static_cast<std::uint64_t>(style.wrap) << 1 |
-             static_cast<std::uint64_t>(style.verticalCenter) << 2 |
-             static_cast<std::uint64_t>(style.align) << 3);
-  print_.add(style.color.r);
-  print_.add(style.color.g);
-  print_.add(style.color.b);
-  print_.add(style.color.a);
-  print_.add(style.family);
-  print_.add(box);
+  print_.add(call.value());
   if (utf8.empty() || s_.alpha <= 0) return;
-  Rect local = textExtent_ ? textExtent_(utf8, style, box) : box;
+  Rect local = textExtent_ ? textExtent(call.value(), utf8, style, box) : box;
   // Glyph edges are antialiased, in local and in device pixels.
   touch(grown(s_.m.box(grown(local, 1)), kEdgePixels));
+}
+
+Rect DrawProbe::textExtent(std::uint64_t call, const std::string& utf8, const TextStyle& style,
+                           const Rect& box) {
+  auto found = measured_.find(call);
+  if (found != measured_.end()) {
+    const MeasuredText& m = found->second;
+    const TextStyle& o = m.style;
+    if (m.utf8 == utf8 && sameBits(o.size, style.size) && o.bold == style.bold &&
+        o.wrap == style.wrap && o.verticalCenter == style.verticalCenter &&
+        o.align == style.align && sameBits(o.color, style.color) && o.family == style.family &&
+        sameBits(m.box, box))
+      return m.extent;
+  }
+  Rect extent = textExtent_(utf8, style, box);
+  // Texts that change every frame would make the memory grow without end.
+  if (measured_.size() >= kMeasuredTexts) measured_.clear();
+  measured_.insert_or_assign(call, MeasuredText{utf8, style, box, extent});
+  return extent;
 }
 
 void DrawProbe::drawImage(const PixelImage& image, const Rect& dest) {

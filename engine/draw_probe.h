@@ -1,10 +1,13 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -29,13 +32,13 @@ struct Affine {
 };
 
 // A running 64-bit fingerprint of values. The probe adds every argument of
-// every drawing call, so each step is a multiply and a shift.
+// every drawing call, so each step is a multiply and a rotation.
 class Fingerprint {
  public:
-  void add(std::uint64_t v) {
-    h_ = (h_ ^ v) * 0x9e3779b97f4a7c15ull;
-    h_ ^= h_ >> 29;
-  }
+  // Each step is a bijection of the running value and, for a given running
+  // value, of the value added: sequences that differ in one value always
+  // differ in the result.
+  void add(std::uint64_t v) { h_ = std::rotl((h_ ^ v) * 0x9e3779b97f4a7c15ull, 29); }
   void add(double v) {
     std::uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
@@ -64,7 +67,8 @@ class Fingerprint {
 // paint (for skipping what lies wholly under it).
 class DrawProbe final : public Canvas {
  public:
-  // The local box the glyphs of a text drawn in `box` cover.
+  // The local box the glyphs of a text drawn in `box` cover; the same for the
+  // same text, style and box (the probe keeps the extents it asked for).
   using TextExtent =
       std::function<Rect(const std::string& utf8, const TextStyle& style, const Rect& box)>;
 
@@ -136,8 +140,20 @@ class DrawProbe final : public Canvas {
   void addPaint(const Paint& paint);
   bool paintIsOpaque(const Paint& paint) const;
   void consumePath(bool preserve);
+  Rect textExtent(std::uint64_t call, const std::string& utf8, const TextStyle& style,
+                  const Rect& box);
+
+  // A text measured before, kept by a fingerprint of the call; the call is
+  // kept too, so only the same text, style and box find it.
+  struct MeasuredText {
+    std::string utf8;
+    TextStyle style;
+    Rect box;
+    Rect extent;
+  };
 
   TextExtent textExtent_;
+  std::unordered_map<std::uint64_t, MeasuredText> measured_;
   Fingerprint print_;
   State s_;
   std::vector<State> stack_;
@@ -148,8 +164,26 @@ class DrawProbe final : public Canvas {
   bool pathRectilinear_ = true;
   PathShape pathShape_ = PathShape::Empty;
   Rect pathRect_;  // local, when the path is one rectangle
-  Point current_;  // local current point
-  Point start_;    // where the current subpath began
+  // The local current point; at the end of the arc drawn last when
+  // currentOnArc_.
+  Point current() {
+    if (currentOnArc_) {
+      current_ = {arcEnd_.cx + arcEnd_.r * std::cos(arcEnd_.angle),
+                  arcEnd_.cy + arcEnd_.r * std::sin(arcEnd_.angle)};
+      currentOnArc_ = false;
+    }
+    return current_;
+  }
+  void setCurrent(Point p) {
+    current_ = p;
+    currentOnArc_ = false;
+  }
+  Point current_;
+  struct {
+    double cx = 0, cy = 0, r = 0, angle = 0;
+  } arcEnd_;
+  bool currentOnArc_ = false;
+  Point start_;  // where the current subpath began
   Rect bounds_;
   Rect rawBounds_;
   Rect opaque_;

@@ -145,6 +145,14 @@ TEST_F(DamageTest, ObjectsAddedRemovedOrReorderedDamageWhereTheyWere) {
   engine.stage().removeChild(added.get());
   EXPECT_TRUE(covers(change(), {300, 300, 20, 20}));
 
+  // Added below the others, it moves every later node of the list: they are
+  // still the same objects drawing the same art.
+  settle();
+  engine.stage().addChildAt(box({400, 10, 30, 30}), 0);
+  damage = change();
+  EXPECT_TRUE(covers(damage, {400, 10, 30, 30}));
+  EXPECT_FALSE(damage.intersects({0, 0, 150, 150}));
+
   // The two squares swap: where they overlap, the other one now shows.
   settle();
   engine.stage().bringToFront(low.get());
@@ -340,6 +348,48 @@ TEST(DamageRegion, MergesOverlapsAndBecomesWholeWhenLarge) {
   EXPECT_EQ(region.rects().size(), 3u);
   region.add({0, 0, 480, 600});
   EXPECT_TRUE(region.whole());
+}
+
+// The probe keeps the extents of the texts it measured: each text, style and
+// box is measured once, and any other one is measured for itself.
+TEST(DrawProbe, MeasuresEachTextStyleAndBoxOnce) {
+  std::vector<std::string> asked;
+  DrawProbe probe([&asked](const std::string& text, const TextStyle& style, const Rect& box) {
+    asked.push_back(text);
+    return Rect{box.x, box.y, style.size * static_cast<double>(text.size()), style.size};
+  });
+  TextStyle plain;
+  TextStyle bigger = plain;
+  bigger.size = 30;
+  TextStyle bold = plain;
+  bold.bold = true;
+  TextStyle serif = plain;
+  serif.family = "Noto Serif";
+  struct Call {
+    std::string text;
+    TextStyle style;
+    Rect box;
+    bool measured;
+  };
+  const Call calls[] = {
+      {"0:01", plain, {10, 10, 100, 20}, true},   {"0:01", plain, {10, 10, 100, 20}, false},
+      {"0:02", plain, {10, 10, 100, 20}, true},   {"0:01", bigger, {10, 10, 100, 20}, true},
+      {"0:01", bold, {10, 10, 100, 20}, true},    {"0:01", serif, {10, 10, 100, 20}, true},
+      {"0:01", plain, {11, 10, 100, 20}, true},   {"0:01", plain, {10, 10, 100, 20}, false},
+      {"0:01", bigger, {10, 10, 100, 20}, false},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.text + " at " + std::to_string(call.style.size));
+    std::size_t before = asked.size();
+    probe.begin({}, 1, {0, 0, 480, 800}, {0, 0, 480, 800});
+    probe.drawText(call.text, call.style, call.box);
+    EXPECT_EQ(asked.size() - before, call.measured ? 1u : 0u);
+    // Remembered or not, the extent is the one measured for this call.
+    double width = call.style.size * static_cast<double>(call.text.size());
+    EXPECT_LE(probe.bounds().x, call.box.x);
+    EXPECT_GE(probe.bounds().right(), call.box.x + width);
+    EXPECT_LT(probe.bounds().right(), call.box.x + width + 4);
+  }
 }
 
 }  // namespace
