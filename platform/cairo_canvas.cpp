@@ -91,6 +91,35 @@ PangoAttrList* wordsKeptWhole(const std::string& utf8) {
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
+// Whether a text of these extents fits its box (a box side of 0 is no limit).
+bool fitsBox(const PangoRectangle& ink, const PangoRectangle& logical, int lines,
+             const engine::TextStyle& style, double boxWidth, double boxHeight) {
+  double width = static_cast<double>(logical.width) / PANGO_SCALE;
+  double height = static_cast<double>(logical.height) / PANGO_SCALE;
+  bool wideEnough = boxWidth <= 0 || width <= boxWidth + 0.5;
+  bool highEnough = boxHeight <= 0 || height <= boxHeight + 0.5;
+  if (!highEnough && lines <= 1) {
+    // One line taller than a tight box is how many labels are drawn: it
+    // fits while its glyphs stay inside the box.
+    double top = (style.verticalCenter ? (boxHeight - height) / 2 : 0) +
+                 static_cast<double>(ink.y) / PANGO_SCALE;
+    double bottom = top + static_cast<double>(ink.height) / PANGO_SCALE;
+    highEnough = top >= -1 && bottom <= boxHeight + 1;
+  }
+  return wideEnough && highEnough;
+}
+
+// The characters set without a layout: printable ASCII other than letters.
+// They belong to no script, so a text of them in one font is one run that
+// Pango shapes as it shapes any other text of them.
+// Pango marks the analysis of a layout's item as part of the item; it says
+// nothing about how the item is shaped.
+constexpr guint8 kItemFlag = 1 << 7;
+
+bool settableAlone(unsigned char c) {
+  return c >= 0x20 && c < 0x7f && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+
 // Gradient fills of fewer device pixels are not kept, and of fewer still
 // are left to Cairo: making their pixels costs more than Cairo's fill.
 constexpr double kCachedGradientPixels = 64 * 64;
@@ -128,7 +157,9 @@ TextLayoutCache::TextLayoutCache(std::size_t capacity, Fonts fonts)
 }
 
 TextLayoutCache::~TextLayoutCache() {
-  for (auto& [key, slot] : entries_) g_object_unref(slot.entry.layout);
+  for (auto& [key, slot] : entries_) release(slot.entry);
+  for (auto& [key, shaper] : shapers_)
+    if (shaper.analysis.font) g_object_unref(shaper.analysis.font);
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
   if (context_) g_object_unref(context_);
   if (systemContext_) g_object_unref(systemContext_);
@@ -169,11 +200,29 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
   }
   if (entries_.size() >= capacity_) {
     auto last = entries_.find(order_.back());
-    g_object_unref(last->second.entry.layout);
+    release(last->second.entry);
     entries_.erase(last);
     order_.pop_back();
   }
 
+  Slot slot;
+  if (shapeAlone(utf8, style, boxWidth, boxHeight, slot.entry)) {
+    slot.text = utf8;
+    slot.style = style;
+    slot.boxWidth = boxWidth;
+    slot.boxHeight = boxHeight;
+  } else {
+    slot.entry = makeLayout(utf8, style, boxWidth, boxHeight);
+  }
+  order_.push_front(key);
+  slot.position = order_.begin();
+  auto [pos, inserted] = entries_.emplace(std::move(key), std::move(slot));
+  return pos->second.entry;
+}
+
+TextLayoutCache::Entry TextLayoutCache::makeLayout(const std::string& utf8,
+                                                   const engine::TextStyle& style, double boxWidth,
+                                                   double boxHeight) {
   Entry entry;
   bool wrapped = style.wrap && boxWidth > 0;
   auto makeLayout = [&](PangoContext* context) {
@@ -200,23 +249,15 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
   }
   PangoRectangle logical, ink;
   auto measure = [&](double size) {
-    engine::TextStyle sized = style;
-    sized.size = size;
-    pango_layout_set_font_description(entry.layout, font(sized, utf8));
-    pango_layout_get_extents(entry.layout, &ink, &logical);
-    double width = static_cast<double>(logical.width) / PANGO_SCALE;
-    double height = static_cast<double>(logical.height) / PANGO_SCALE;
-    bool wideEnough = boxWidth <= 0 || width <= boxWidth + 0.5;
-    bool highEnough = boxHeight <= 0 || height <= boxHeight + 0.5;
-    if (!highEnough && pango_layout_get_line_count(entry.layout) <= 1) {
-      // One line taller than a tight box is how many labels are drawn: it
-      // fits while its glyphs stay inside the box.
-      double top = (style.verticalCenter ? (boxHeight - height) / 2 : 0) +
-                   static_cast<double>(ink.y) / PANGO_SCALE;
-      double bottom = top + static_cast<double>(ink.height) / PANGO_SCALE;
-      highEnough = top >= -1 && bottom <= boxHeight + 1;
+    // The layout is made at the style's own size.
+    if (size != style.size) {
+      engine::TextStyle sized = style;
+      sized.size = size;
+      pango_layout_set_font_description(entry.layout, font(sized, utf8));
     }
-    return wideEnough && highEnough;
+    pango_layout_get_extents(entry.layout, &ink, &logical);
+    return fitsBox(ink, logical, pango_layout_get_line_count(entry.layout), style, boxWidth,
+                   boxHeight);
   };
   // A text that does not fit is set smaller, step by step, but not below the
   // smallest legible size; words are never broken to make it fit.
@@ -232,16 +273,195 @@ const TextLayoutCache::Entry& TextLayoutCache::layout(const std::string& utf8,
   entry.rightToLeft = first && first->resolved_dir == PANGO_DIRECTION_RTL;
   if (wrapped) {
     pango_layout_set_alignment(entry.layout, pangoAlignment(style.align, entry.rightToLeft));
-    pango_layout_get_extents(entry.layout, nullptr, &logical);
+    pango_layout_get_extents(entry.layout, &ink, &logical);
   }
   entry.width = static_cast<double>(logical.width) / PANGO_SCALE;
   entry.height = static_cast<double>(logical.height) / PANGO_SCALE;
   entry.logicalX = static_cast<double>(logical.x) / PANGO_SCALE;
   entry.lines = pango_layout_get_line_count(entry.layout);
 
-  order_.push_front(key);
-  auto [pos, inserted] = entries_.emplace(std::move(key), Slot{entry, order_.begin()});
-  return pos->second.entry;
+  entry.ink = ink;
+  entry.logical = logical;
+  return entry;
+}
+
+void TextLayoutCache::release(Entry& entry) {
+  if (entry.layout) g_object_unref(entry.layout);
+  if (entry.glyphs) pango_glyph_string_free(entry.glyphs);
+  entry.layout = nullptr;
+  entry.glyphs = nullptr;
+}
+
+const TextLayoutCache::Shaper* TextLayoutCache::shaper(const engine::TextStyle& style,
+                                                       const std::string& utf8) {
+  std::string key = fontKey(style, cjkFlavour(utf8));
+  auto found = shapers_.find(key);
+  if (found != shapers_.end())
+    return found->second.chars[0] | found->second.chars[1] ? &found->second : nullptr;
+  Shaper& made = shapers_[key];
+  // What Pango makes of a digit in this font: the font, script, level and
+  // language every text of such characters is shaped with.
+  PangoContext* context = gameContext();
+  PangoLayout* sample = pango_layout_new(context);
+  pango_layout_set_auto_dir(sample, TRUE);
+  pango_layout_set_text(sample, "0", 1);
+  PangoFontDescription* desc = font(style, utf8);
+  pango_layout_set_font_description(sample, desc);
+  PangoLayoutLine* line = pango_layout_get_line_readonly(sample, 0);
+  auto* run = line && line->runs && !line->runs->next
+                  ? static_cast<PangoGlyphItem*>(line->runs->data)
+                  : nullptr;
+  const PangoAnalysis* analysis = run ? &run->item->analysis : nullptr;
+  if (analysis && analysis->font && analysis->level == 0 && !analysis->extra_attrs &&
+      (analysis->flags & ~kItemFlag) == 0 && pango_layout_get_context(sample) == context_ &&
+      pango_layout_get_unknown_glyphs_count(sample) == 0) {
+    made.analysis = *analysis;
+    made.analysis.flags = 0;  // no longer part of an item
+    g_object_ref(made.analysis.font);
+    // A character is set in this font when the layout would pick it for
+    // that character: the first of the description's fonts that has it.
+    PangoFontset* fonts =
+        pango_context_load_fontset(context, desc, pango_context_get_language(context));
+    for (unsigned c = 0x20; fonts && c < 0x7f; ++c) {
+      if (!settableAlone(static_cast<unsigned char>(c))) continue;
+      PangoFont* chosen = pango_fontset_get_font(fonts, c);
+      if (chosen == made.analysis.font && pango_font_has_char(chosen, c))
+        made.chars[c / 64] |= std::uint64_t{1} << (c % 64);
+      if (chosen) g_object_unref(chosen);
+    }
+    if (fonts) g_object_unref(fonts);
+  }
+  g_object_unref(sample);
+  return made.chars[0] | made.chars[1] ? &made : nullptr;
+}
+
+bool TextLayoutCache::shapeAlone(const std::string& utf8, const engine::TextStyle& style,
+                                 double boxWidth, double boxHeight, Entry& entry) {
+  if (utf8.empty() || choice_ != Fonts::game || !isGameFamily(style.family)) return false;
+  for (char c : utf8)
+    if (!settableAlone(static_cast<unsigned char>(c))) return false;
+  const Shaper* with = shaper(style, utf8);
+  if (!with) return false;
+  for (char c : utf8) {
+    auto u = static_cast<unsigned char>(c);
+    if (!(with->chars[u / 64] >> (u % 64) & 1)) return false;
+  }
+  PangoGlyphString* glyphs = pango_glyph_string_new();
+  const int length = static_cast<int>(utf8.size());
+  PangoShapeFlags flags = pango_context_get_round_glyph_positions(gameContext())
+                              ? PANGO_SHAPE_ROUND_POSITIONS
+                              : PANGO_SHAPE_NONE;
+  pango_shape_with_flags(utf8.c_str(), length, utf8.c_str(), length, &with->analysis, glyphs,
+                         flags);
+  bool known = true;
+  for (int i = 0; i < glyphs->num_glyphs; ++i)
+    known = known && !(glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG);
+  // The one run's extents, then its line's, as the layout sums them.
+  PangoRectangle runInk, runLogical;
+  pango_glyph_string_extents(glyphs, with->analysis.font, &runInk, &runLogical);
+  PangoRectangle line{};
+  line.x = std::min(0, runLogical.x);
+  line.width = std::max(0, runLogical.x + runLogical.width) - line.x;
+  line.y = std::min(0, runLogical.y);
+  line.height = std::max(0, runLogical.y + runLogical.height) - line.y;
+  // A wrapped text is one line only while it fits the layout's width.
+  const bool wrapped = style.wrap && boxWidth > 0;
+  const int layoutWidth = wrapped ? static_cast<int>(boxWidth * PANGO_SCALE) : -1;
+  if (!known || (wrapped && line.width > layoutWidth)) {
+    pango_glyph_string_free(glyphs);
+    return false;
+  }
+  // The line's place in the layout, aligned in its width as Pango does.
+  int offset = 0;
+  if (wrapped) {
+    switch (pangoAlignment(style.align, false)) {
+      case PANGO_ALIGN_RIGHT:
+        offset = layoutWidth - line.width;
+        break;
+      case PANGO_ALIGN_CENTER:
+        offset = (layoutWidth - line.width) / 2;
+        if (((layoutWidth | line.width) & (PANGO_SCALE - 1)) == 0)
+          offset = PANGO_UNITS_ROUND(offset);
+        break;
+      case PANGO_ALIGN_LEFT:
+        break;
+    }
+  }
+  entry.baseline = -line.y;
+  entry.lineX = line.x + offset;
+  entry.logical = {line.x + offset, 0, line.width, line.height};
+  entry.ink = {runInk.x + offset, entry.baseline + runInk.y, runInk.width, runInk.height};
+  if (!fitsBox(entry.ink, entry.logical, 1, style, boxWidth, boxHeight)) {
+    pango_glyph_string_free(glyphs);
+    return false;  // set smaller by the layout
+  }
+  entry.glyphs = glyphs;
+  entry.font = with->analysis.font;
+  entry.fits = true;
+  entry.size = style.size;
+  entry.lines = 1;
+  entry.rightToLeft = false;
+  entry.width = static_cast<double>(entry.logical.width) / PANGO_SCALE;
+  entry.height = static_cast<double>(entry.logical.height) / PANGO_SCALE;
+  entry.logicalX = static_cast<double>(entry.logical.x) / PANGO_SCALE;
+  return true;
+}
+
+PangoLayout* TextLayoutCache::pangoLayout(const Entry& entry) {
+  if (entry.layout) return entry.layout;
+  for (auto& [key, slot] : entries_)
+    if (&slot.entry == &entry) {
+      Entry made = makeLayout(slot.text, slot.style, slot.boxWidth, slot.boxHeight);
+      entry.layout = made.layout;
+      break;
+    }
+  return entry.layout;
+}
+
+void TextLayoutCache::show(cairo_t* cr, const Placed& placed) {
+  const Entry& text = *placed.entry;
+  if (!text.glyphs) {
+    cairo_move_to(cr, placed.origin.x, placed.origin.y);
+    pango_cairo_show_layout(cr, text.layout);
+    return;
+  }
+  // The glyphs where Pango's renderer puts those of the layout's one line,
+  // computed the same way.
+  cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(text.font));
+  if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) return;
+  // The renderer starts from the current point as Cairo keeps it (on a grid
+  // of device pixels), not from the point given.
+  cairo_move_to(cr, placed.origin.x, placed.origin.y);
+  double x = 0, y = 0;
+  cairo_get_current_point(cr, &x, &y);
+  const double baseX = x + static_cast<double>(text.lineX) / PANGO_SCALE;
+  const double baseY = y + static_cast<double>(text.baseline) / PANGO_SCALE;
+  constexpr int kOnStack = 64;
+  cairo_glyph_t onStack[kOnStack];
+  std::vector<cairo_glyph_t> onHeap;
+  cairo_glyph_t* glyphs = onStack;
+  if (text.glyphs->num_glyphs > kOnStack) {
+    onHeap.resize(static_cast<std::size_t>(text.glyphs->num_glyphs));
+    glyphs = onHeap.data();
+  }
+  int count = 0;
+  int position = 0;
+  for (int i = 0; i < text.glyphs->num_glyphs; ++i) {
+    const PangoGlyphInfo& g = text.glyphs->glyphs[i];
+    if (g.glyph != PANGO_GLYPH_EMPTY) {
+      glyphs[count].index = g.glyph;
+      glyphs[count].x = baseX + static_cast<double>(position + g.geometry.x_offset) / PANGO_SCALE;
+      glyphs[count].y = g.geometry.y_offset == 0
+                            ? baseY
+                            : baseY + static_cast<double>(g.geometry.y_offset) / PANGO_SCALE;
+      ++count;
+    }
+    position += g.geometry.width;
+  }
+  cairo_save(cr);
+  cairo_set_scaled_font(cr, scaled);
+  cairo_show_glyphs(cr, glyphs, count);
+  cairo_restore(cr);
 }
 
 TextLayoutCache::Placed TextLayoutCache::place(const std::string& utf8,
@@ -604,8 +824,8 @@ engine::Rect CairoCanvas::textExtent(const std::string& utf8, const engine::Text
                                      const engine::Rect& box) {
   if (utf8.empty()) return {};
   const TextLayoutCache::Placed placed = texts_->place(utf8, style, box);
-  PangoRectangle ink, logical;
-  pango_layout_get_extents(placed.entry->layout, &ink, &logical);
+  const PangoRectangle& ink = placed.entry->ink;
+  const PangoRectangle& logical = placed.entry->logical;
   auto rect = [&placed](const PangoRectangle& r) {
     return engine::Rect{placed.origin.x + static_cast<double>(r.x) / PANGO_SCALE,
                         placed.origin.y + static_cast<double>(r.y) / PANGO_SCALE,
@@ -625,8 +845,7 @@ void CairoCanvas::drawText(const std::string& utf8, const engine::TextStyle& sty
   cairo_new_path(cr_);
   path_.clear();
   cairo_set_source_rgba(cr_, c.r, c.g, c.b, clamp01(c.a) * alpha_);
-  cairo_move_to(cr_, placed.origin.x, placed.origin.y);
-  pango_cairo_show_layout(cr_, placed.entry->layout);
+  TextLayoutCache::show(cr_, placed);
   cairo_restore(cr_);
 }
 

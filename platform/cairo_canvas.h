@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -18,10 +19,23 @@ namespace platform {
 // Pango layouts are costly to build and texts are drawn every frame, so laid-out
 // texts are kept by their content and style. The cache is bounded: the least
 // recently drawn text goes first.
+//
+// A text that changes often (a clock, a counter) is mostly digits and signs
+// set in one font on one line; such a text is shaped by Pango alone and set
+// as the layout would set it, without building a layout.
 class TextLayoutCache {
  public:
   struct Entry {
-    PangoLayout* layout = nullptr;
+    // Null for a text set from its shaped glyphs, until pangoLayout() asks.
+    mutable PangoLayout* layout = nullptr;
+    // The shaped glyphs of a text set without a layout, in `font`; the line
+    // starts at lineX and its baseline lies at baseline (Pango units).
+    PangoGlyphString* glyphs = nullptr;
+    PangoFont* font = nullptr;
+    int lineX = 0;
+    int baseline = 0;
+    PangoRectangle ink{};  // the layout's extents, as Pango gives them
+    PangoRectangle logical{};
     bool rightToLeft = false;
     double width = 0;  // logical extents in pixels
     double height = 0;
@@ -52,6 +66,10 @@ class TextLayoutCache {
                       double boxHeight = 0);
   // The layout for a box and where it is drawn from (alignment, centring).
   Placed place(const std::string& utf8, const engine::TextStyle& style, const engine::Rect& box);
+  // The Pango layout of an entry, made now for a text set from its glyphs.
+  PangoLayout* pangoLayout(const Entry& entry);
+  // Draws a placed text at the current source on `cr`.
+  static void show(cairo_t* cr, const Placed& placed);
   std::size_t size() const { return entries_.size(); }
 
  private:
@@ -59,7 +77,22 @@ class TextLayoutCache {
   struct Slot {
     Entry entry;
     Order::iterator position;
+    // What a text set from its glyphs was laid out for, for pangoLayout().
+    std::string text;
+    engine::TextStyle style;
+    double boxWidth = 0, boxHeight = 0;
   };
+  // How the texts of one font description that need no layout are shaped.
+  struct Shaper {
+    PangoAnalysis analysis{};         // holds a reference to the font
+    std::uint64_t chars[2] = {0, 0};  // the ASCII characters it sets
+  };
+  Entry makeLayout(const std::string& utf8, const engine::TextStyle& style, double boxWidth,
+                   double boxHeight);
+  bool shapeAlone(const std::string& utf8, const engine::TextStyle& style, double boxWidth,
+                  double boxHeight, Entry& entry);
+  const Shaper* shaper(const engine::TextStyle& style, const std::string& utf8);
+  static void release(Entry& entry);
   PangoFontDescription* font(const engine::TextStyle& style, const std::string& utf8);
   static PangoContext* makeContext(PangoFontMap* fonts);
   PangoContext* gameContext();
@@ -70,6 +103,7 @@ class TextLayoutCache {
   PangoContext* context_ = nullptr;        // the game's fonts, made when needed
   PangoContext* systemContext_ = nullptr;  // every installed font, made when needed
   std::unordered_map<std::string, PangoFontDescription*> fonts_;
+  std::unordered_map<std::string, Shaper> shapers_;  // by font key; no chars: none set
   std::unordered_map<std::string, Slot> entries_;
   Order order_;  // most recent first
 };

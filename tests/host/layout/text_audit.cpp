@@ -139,8 +139,9 @@ class TextAudit::Canvas : private Pixel, public platform::CairoCanvas {
     cairo_t* cr = context();
     const platform::TextLayoutCache::Placed placed = textCache().place(utf8, style, box);
     const platform::TextLayoutCache::Entry& entry = *placed.entry;
+    PangoLayout* layout = textCache().pangoLayout(entry);
     PangoRectangle ink, logical;
-    pango_layout_get_extents(entry.layout, &ink, &logical);
+    pango_layout_get_extents(layout, &ink, &logical);
     auto placedRect = [&](const PangoRectangle& r) {
       double x = placed.origin.x + static_cast<double>(r.x) / PANGO_SCALE;
       double y = placed.origin.y + static_cast<double>(r.y) / PANGO_SCALE;
@@ -162,9 +163,9 @@ class TextAudit::Canvas : private Pixel, public platform::CairoCanvas {
     t.scale = scale;
     t.lines = entry.lines;
     int count = 0;
-    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(entry.layout, &count);
-    const char* text = pango_layout_get_text(entry.layout);
-    for (GSList* l = pango_layout_get_lines_readonly(entry.layout); l; l = l->next) {
+    const PangoLogAttr* attrs = pango_layout_get_log_attrs_readonly(layout, &count);
+    const char* text = pango_layout_get_text(layout);
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
       auto* line = static_cast<PangoLayoutLine*>(l->data);
       if (line->start_index == 0) continue;
       const int at = static_cast<int>(g_utf8_pointer_to_offset(text, text + line->start_index));
@@ -175,7 +176,7 @@ class TextAudit::Canvas : private Pixel, public platform::CairoCanvas {
     }
     const platform::TextLayoutCache::Entry& everyFont =
         everyFont_.layout(utf8, style, box.w, box.h);
-    std::string game = setting(entry.layout), other = setting(everyFont.layout);
+    std::string game = setting(layout), other = setting(everyFont.layout);
     if (game != other || entry.size != everyFont.size)
       t.otherwiseAmongEveryFont = "at " + std::to_string(everyFont.size) + " px:\n" + other +
                                   "\ninstead of at " + std::to_string(entry.size) + " px:\n" + game;
