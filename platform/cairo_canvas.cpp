@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string_view>
 
 #include "engine/draw_probe.h"
 #include "platform/gradient_pixels.h"
@@ -118,6 +119,16 @@ constexpr guint8 kItemFlag = 1 << 7;
 
 bool settableAlone(unsigned char c) {
   return c >= 0x20 && c < 0x7f && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+
+// The characters of clocks and counters, set side by side when the font
+// shapes every pair of them as the two alone.
+constexpr std::string_view kComposed = "0123456789:/. ";
+
+bool sameGlyph(const PangoGlyphInfo& a, const PangoGlyphInfo& b) {
+  return a.glyph == b.glyph && a.geometry.width == b.geometry.width &&
+         a.geometry.x_offset == b.geometry.x_offset && a.geometry.y_offset == b.geometry.y_offset &&
+         a.attr.is_cluster_start == b.attr.is_cluster_start;
 }
 
 // Gradient fills of fewer device pixels are not kept, and of fewer still
@@ -330,9 +341,37 @@ const TextLayoutCache::Shaper* TextLayoutCache::shaper(const engine::TextStyle& 
       if (chosen) g_object_unref(chosen);
     }
     if (fonts) g_object_unref(fonts);
+    made.composes = composes(made);
   }
   g_object_unref(sample);
   return made.chars[0] | made.chars[1] ? &made : nullptr;
+}
+
+bool TextLayoutCache::composes(Shaper& shaper) {
+  const PangoShapeFlags flags = pango_context_get_round_glyph_positions(gameContext())
+                                    ? PANGO_SHAPE_ROUND_POSITIONS
+                                    : PANGO_SHAPE_NONE;
+  PangoGlyphString* glyphs = pango_glyph_string_new();
+  auto shape = [&](const char* text, int length) {
+    pango_shape_with_flags(text, length, text, length, &shaper.analysis, glyphs, flags);
+    return glyphs->num_glyphs == length;
+  };
+  bool every = true;
+  for (char c : kComposed) {
+    auto u = static_cast<unsigned char>(c);
+    every = every && (shaper.chars[u / 64] >> (u % 64) & 1) && shape(&c, 1) &&
+            glyphs->log_clusters[0] == 0 && !(glyphs->glyphs[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG);
+    if (every) shaper.alone[u] = glyphs->glyphs[0];
+  }
+  for (char a : kComposed)
+    for (char b : kComposed) {
+      const char pair[] = {a, b};
+      every = every && shape(pair, 2) && glyphs->log_clusters[1] == 1 &&
+              sameGlyph(glyphs->glyphs[0], shaper.alone[static_cast<unsigned char>(a)]) &&
+              sameGlyph(glyphs->glyphs[1], shaper.alone[static_cast<unsigned char>(b)]);
+    }
+  pango_glyph_string_free(glyphs);
+  return every;
 }
 
 bool TextLayoutCache::shapeAlone(const std::string& utf8, const engine::TextStyle& style,
@@ -348,11 +387,23 @@ bool TextLayoutCache::shapeAlone(const std::string& utf8, const engine::TextStyl
   }
   PangoGlyphString* glyphs = pango_glyph_string_new();
   const int length = static_cast<int>(utf8.size());
-  PangoShapeFlags flags = pango_context_get_round_glyph_positions(gameContext())
-                              ? PANGO_SHAPE_ROUND_POSITIONS
-                              : PANGO_SHAPE_NONE;
-  pango_shape_with_flags(utf8.c_str(), length, utf8.c_str(), length, &with->analysis, glyphs,
-                         flags);
+  const bool composed = with->composes && std::all_of(utf8.begin(), utf8.end(), [](char c) {
+                          return kComposed.find(c) != std::string_view::npos;
+                        });
+  if (composed) {
+    pango_glyph_string_set_size(glyphs, length);
+    for (int i = 0; i < length; ++i) {
+      glyphs->glyphs[i] =
+          with->alone[static_cast<unsigned char>(utf8[static_cast<std::size_t>(i)])];
+      glyphs->log_clusters[i] = i;
+    }
+  } else {
+    PangoShapeFlags flags = pango_context_get_round_glyph_positions(gameContext())
+                                ? PANGO_SHAPE_ROUND_POSITIONS
+                                : PANGO_SHAPE_NONE;
+    pango_shape_with_flags(utf8.c_str(), length, utf8.c_str(), length, &with->analysis, glyphs,
+                           flags);
+  }
   bool known = true;
   for (int i = 0; i < glyphs->num_glyphs; ++i)
     known = known && !(glyphs->glyphs[i].glyph & PANGO_GLYPH_UNKNOWN_FLAG);
@@ -396,6 +447,7 @@ bool TextLayoutCache::shapeAlone(const std::string& utf8, const engine::TextStyl
     return false;  // set smaller by the layout
   }
   entry.glyphs = glyphs;
+  entry.composed = composed;
   entry.font = with->analysis.font;
   entry.fits = true;
   entry.size = style.size;

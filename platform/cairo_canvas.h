@@ -31,6 +31,7 @@ class TextLayoutCache {
     // The shaped glyphs of a text set without a layout, in `font`; the line
     // starts at lineX and its baseline lies at baseline (Pango units).
     PangoGlyphString* glyphs = nullptr;
+    bool composed = false;  // the glyphs of its characters alone, side by side
     PangoFont* font = nullptr;
     int lineX = 0;
     int baseline = 0;
@@ -86,12 +87,17 @@ class TextLayoutCache {
   struct Shaper {
     PangoAnalysis analysis{};         // holds a reference to the font
     std::uint64_t chars[2] = {0, 0};  // the ASCII characters it sets
+    // Digits and a few signs whose glyphs the font never changes next to
+    // each other: a text of them is its characters' glyphs side by side.
+    bool composes = false;
+    PangoGlyphInfo alone[128]{};  // each of them shaped alone
   };
   Entry makeLayout(const std::string& utf8, const engine::TextStyle& style, double boxWidth,
                    double boxHeight);
   bool shapeAlone(const std::string& utf8, const engine::TextStyle& style, double boxWidth,
                   double boxHeight, Entry& entry);
   const Shaper* shaper(const engine::TextStyle& style, const std::string& utf8);
+  bool composes(Shaper& shaper);
   static void release(Entry& entry);
   PangoFontDescription* font(const engine::TextStyle& style, const std::string& utf8);
   static PangoContext* makeContext(PangoFontMap* fonts);

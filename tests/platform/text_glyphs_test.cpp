@@ -34,25 +34,27 @@ const Style kStyles[] = {
 struct Text {
   const char* text;
   bool withoutLayout;  // where it is one line at its own size
+  bool composed;       // of its characters' glyphs shaped alone
 };
 
 const Text kTexts[] = {
-    {"00:13", true},
-    {"0:0", true},
-    {"59:59", true},
-    {"12/40", true},
-    {"+5", true},
-    {"100%", true},
-    {"3 - 1", true},
-    {" 7 ", true},
-    {"  ", true},
-    {"(1,000.50)", true},
-    {"#1", true},
-    {"Score 10", false},                                                    // letters
-    {"\u041f\u0440\u0438\u0432\u0435\u0442 12", false},                     // Cyrillic
-    {"\u0645\u0631\u062d\u0628\u0627 12", false},                           // Arabic
-    {"\u0661\u0662:\u0663\u0664", false},                                   // Arabic digits
-    {"0000000000000000000000000000000000000000000000000000000000", false},  // set smaller
+    {"00:13", true, true},
+    {"0:0", true, true},
+    {"59:59", true, true},
+    {"12/40", true, true},
+    {"3.5", true, true},
+    {" 7 ", true, true},
+    {"  ", true, true},
+    {"+5", true, false},
+    {"100%", true, false},
+    {"3 - 1", true, false},
+    {"(1,000.50)", true, false},
+    {"#1", true, false},
+    {"Score 10", false, false},                                                  // letters
+    {"\u041f\u0440\u0438\u0432\u0435\u0442 12", false, false},                   // Cyrillic
+    {"\u0645\u0631\u062d\u0628\u0627 12", false, false},                         // Arabic
+    {"\u0661\u0662:\u0663\u0664", false, false},                                 // Arabic digits
+    {"0000000000000000000000000000000000000000000000000000000000", true, true},  // set smaller
 };
 
 bool sameRect(const PangoRectangle& a, const PangoRectangle& b) {
@@ -77,8 +79,9 @@ TEST(TextWithoutLayout, IsSetAsItsLayoutWouldSetIt) {
       TextLayoutCache cache;
       const TextLayoutCache::Placed placed = cache.place(t.text, style, s.box);
       const TextLayoutCache::Entry& entry = *placed.entry;
-      EXPECT_EQ(entry.glyphs != nullptr,
-                t.withoutLayout && entry.size == style.size && entry.lines == 1);
+      const bool oneLine = entry.size == style.size && entry.lines == 1;
+      EXPECT_EQ(entry.glyphs != nullptr, t.withoutLayout && oneLine);
+      EXPECT_EQ(entry.composed, t.composed && oneLine);
 
       PangoLayout* layout = cache.pangoLayout(entry);
       ASSERT_NE(layout, nullptr);
