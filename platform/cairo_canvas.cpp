@@ -347,13 +347,19 @@ const TextLayoutCache::Shaper* TextLayoutCache::shaper(const engine::TextStyle& 
   return made.chars[0] | made.chars[1] ? &made : nullptr;
 }
 
-bool TextLayoutCache::composes(Shaper& shaper) {
+void TextLayoutCache::shapeText(const Shaper& shaper, const char* text, int length,
+                                PangoGlyphString* glyphs) {
+  // As the layout shapes the one item of the text.
   const PangoShapeFlags flags = pango_context_get_round_glyph_positions(gameContext())
                                     ? PANGO_SHAPE_ROUND_POSITIONS
                                     : PANGO_SHAPE_NONE;
+  pango_shape_with_flags(text, length, text, length, &shaper.analysis, glyphs, flags);
+}
+
+bool TextLayoutCache::composes(Shaper& shaper) {
   PangoGlyphString* glyphs = pango_glyph_string_new();
   auto shape = [&](const char* text, int length) {
-    pango_shape_with_flags(text, length, text, length, &shaper.analysis, glyphs, flags);
+    shapeText(shaper, text, length, glyphs);
     return glyphs->num_glyphs == length;
   };
   bool every = true;
@@ -398,11 +404,7 @@ bool TextLayoutCache::shapeAlone(const std::string& utf8, const engine::TextStyl
       glyphs->log_clusters[i] = i;
     }
   } else {
-    PangoShapeFlags flags = pango_context_get_round_glyph_positions(gameContext())
-                                ? PANGO_SHAPE_ROUND_POSITIONS
-                                : PANGO_SHAPE_NONE;
-    pango_shape_with_flags(utf8.c_str(), length, utf8.c_str(), length, &with->analysis, glyphs,
-                           flags);
+    shapeText(*with, utf8.c_str(), length, glyphs);
   }
   bool known = true;
   for (int i = 0; i < glyphs->num_glyphs; ++i)

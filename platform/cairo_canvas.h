@@ -98,6 +98,7 @@ class TextLayoutCache {
                   double boxHeight, Entry& entry);
   const Shaper* shaper(const engine::TextStyle& style, const std::string& utf8);
   bool composes(Shaper& shaper);
+  void shapeText(const Shaper& shaper, const char* text, int length, PangoGlyphString* glyphs);
   static void release(Entry& entry);
   PangoFontDescription* font(const engine::TextStyle& style, const std::string& utf8);
   static PangoContext* makeContext(PangoFontMap* fonts);

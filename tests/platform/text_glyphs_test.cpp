@@ -65,7 +65,7 @@ TEST(TextWithoutLayout, IsSetAsItsLayoutWouldSetIt) {
   struct Transform {
     double scale, dx, dy;
   };
-  const Transform transforms[] = {{1, 0, 0}, {1.37, 0.3, 0.45}};
+  const Transform transforms[] = {{1, 0, 0}, {1.37, 0.3, 0.45}, {0.6, 0.25, 0.7}};
   for (const Style& s : kStyles) {
     engine::TextStyle style;
     style.size = s.size;
