@@ -305,11 +305,13 @@ void TextLayoutCache::release(Entry& entry) {
 
 const TextLayoutCache::Shaper* TextLayoutCache::shaper(const engine::TextStyle& style,
                                                        const std::string& utf8) {
-  std::string key = fontKey(style, cjkFlavour(utf8));
-  auto found = shapers_.find(key);
-  if (found != shapers_.end())
-    return found->second.chars[0] | found->second.chars[1] ? &found->second : nullptr;
-  Shaper& made = shapers_[key];
+  auto [found, first] = shapers_.try_emplace(fontKey(style, cjkFlavour(utf8)));
+  Shaper& made = found->second;
+  // Most styles set one such text, laid out once; a second one (a clock's
+  // next second) is worth finding out how they are shaped.
+  if (first) return nullptr;
+  if (made.tried) return made.chars[0] | made.chars[1] ? &made : nullptr;
+  made.tried = true;
   // What Pango makes of a digit in this font: the font, script, level and
   // language every text of such characters is shaped with.
   PangoContext* context = gameContext();
@@ -358,24 +360,38 @@ void TextLayoutCache::shapeText(const Shaper& shaper, const char* text, int leng
 
 bool TextLayoutCache::composes(Shaper& shaper) {
   PangoGlyphString* glyphs = pango_glyph_string_new();
-  auto shape = [&](const char* text, int length) {
-    shapeText(shaper, text, length, glyphs);
-    return glyphs->num_glyphs == length;
-  };
   bool every = true;
   for (char c : kComposed) {
     auto u = static_cast<unsigned char>(c);
-    every = every && (shaper.chars[u / 64] >> (u % 64) & 1) && shape(&c, 1) &&
-            glyphs->log_clusters[0] == 0 && !(glyphs->glyphs[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG);
+    every = every && (shaper.chars[u / 64] >> (u % 64) & 1);
+    if (!every) break;
+    shapeText(shaper, &c, 1, glyphs);
+    every = glyphs->num_glyphs == 1 && glyphs->log_clusters[0] == 0 &&
+            !(glyphs->glyphs[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG);
     if (every) shaper.alone[u] = glyphs->glyphs[0];
   }
-  for (char a : kComposed)
-    for (char b : kComposed) {
-      const char pair[] = {a, b};
-      every = every && shape(pair, 2) && glyphs->log_clusters[1] == 1 &&
-              sameGlyph(glyphs->glyphs[0], shaper.alone[static_cast<unsigned char>(a)]) &&
-              sameGlyph(glyphs->glyphs[1], shaper.alone[static_cast<unsigned char>(b)]);
+  // One text in which every ordered pair of the characters stands side by
+  // side (each character, then it before each later one, and the first
+  // again): the font changes nothing of any pair when each glyph is the
+  // glyph of its character alone.
+  std::string pairs;
+  for (std::size_t i = 0; i < kComposed.size(); ++i) {
+    pairs += kComposed[i];
+    for (std::size_t j = i + 1; j < kComposed.size(); ++j) {
+      pairs += kComposed[i];
+      pairs += kComposed[j];
     }
+  }
+  pairs += kComposed[0];
+  if (every) {
+    shapeText(shaper, pairs.c_str(), static_cast<int>(pairs.size()), glyphs);
+    every = glyphs->num_glyphs == static_cast<int>(pairs.size());
+    for (int i = 0; every && i < glyphs->num_glyphs; ++i)
+      every =
+          glyphs->log_clusters[i] == i &&
+          sameGlyph(glyphs->glyphs[i],
+                    shaper.alone[static_cast<unsigned char>(pairs[static_cast<std::size_t>(i)])]);
+  }
   pango_glyph_string_free(glyphs);
   return every;
 }

@@ -86,6 +86,7 @@ class TextLayoutCache {
   // How the texts of one font description that need no layout are shaped.
   struct Shaper {
     PangoAnalysis analysis{};         // holds a reference to the font
+    bool tried = false;               // the rest is known
     std::uint64_t chars[2] = {0, 0};  // the ASCII characters it sets
     // Digits and a few signs whose glyphs the font never changes next to
     // each other: a text of them is its characters' glyphs side by side.

@@ -77,6 +77,7 @@ TEST(TextWithoutLayout, IsSetAsItsLayoutWouldSetIt) {
     for (const Text& t : kTexts) {
       SCOPED_TRACE(std::string(s.name) + " / " + t.text);
       TextLayoutCache cache;
+      cache.place("8", style, s.box);  // what the style showed before
       const TextLayoutCache::Placed placed = cache.place(t.text, style, s.box);
       const TextLayoutCache::Entry& entry = *placed.entry;
       const bool oneLine = entry.size == style.size && entry.lines == 1;
@@ -118,6 +119,8 @@ TEST(TextWithoutLayout, IsSetAsItsLayoutWouldSetIt) {
 TEST(TextWithoutLayout, EntriesOfBothKindsComeAndGo) {
   TextLayoutCache cache(2);
   engine::TextStyle style;
+  // The first such text of a style is laid out.
+  EXPECT_EQ(cache.layout("00:00", style, 100, 40).glyphs, nullptr);
   const char* texts[] = {"00:01", "time", "00:02", "00:01", "time"};
   for (const char* text : texts) {
     const auto& entry = cache.layout(text, style, 100, 40);
