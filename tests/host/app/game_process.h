@@ -60,6 +60,14 @@ class GameProcess {
   bool started() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
   void signal(int sig) const { ::kill(pid_, sig); }
+  // Stops it and returns once it is stopped: a thread inside a system call
+  // (a save's rename) finishes that call first.
+  void stop() {
+    ::kill(pid_, SIGSTOP);
+    int status = 0;
+    if (::waitpid(pid_, &status, WUNTRACED) == pid_ && !WIFSTOPPED(status))
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
 
   // The next line of its output, waiting at most timeoutMs; nothing at the end
   // of the output or on time-out.

@@ -62,7 +62,7 @@ TEST(SingleGame, SecondStartIsRefusedAndTheFirstsSaveStaysWhole) {
     ASSERT_TRUE(holdsTheLock(data, first.pid())) << slurp(scratch.path() / "first.err");
 
     // Held still (maybe in the middle of a save) while the second one tries.
-    first.signal(SIGSTOP);
+    first.stop();
     Snapshot before = snapshot(save);
     GameProcess second(data, script, scratch.path() / "second.err");
     EXPECT_EQ(second.wait(), 3);
