@@ -20,9 +20,10 @@ namespace platform {
 // texts are kept by their content and style. The cache is bounded: the least
 // recently drawn text goes first.
 //
-// A text that changes often (a clock, a counter) is mostly digits and signs
-// set in one font on one line; such a text is shaped by Pango alone and set
-// as the layout would set it, without building a layout.
+// A text of digits and signs on one line (a clock, a counter), all in one
+// font, is shaped by Pango alone (or made of its characters' glyphs) and set
+// as its layout would set it, without building the layout: a text that
+// changes every second costs little.
 class TextLayoutCache {
  public:
   struct Entry {
