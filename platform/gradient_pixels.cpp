@@ -8,6 +8,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QUARROWIN_AVX2_RUNS 1
+#endif
 
 namespace platform {
 
@@ -146,12 +150,109 @@ std::uint32_t pack(float a, float r, float g, float b) {
   return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
+#if defined(__SSE2__)
+// Pixels from the channels' value v, first difference d and second
+// difference dd (16.16 integers, one pixel per vector), as stepping pixel by
+// pixel gives them: value m is v + m d + m (m - 1) / 2 dd. Four pixels a step,
+// each with its own value and step (value m + 4 less value m is
+// 4 d + (4 m + 6) dd), so no step waits on the one before it in the row.
+inline void store4(std::uint32_t* out, __m128i p0, __m128i p1, __m128i p2, __m128i p3) {
+  __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(p0, 16), _mm_srai_epi32(p1, 16)),
+                                   _mm_packs_epi32(_mm_srai_epi32(p2, 16), _mm_srai_epi32(p3, 16)));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+}
+
+void runSse2(std::uint32_t* out, int n, __m128i v, __m128i d, __m128i dd) {
+  auto add = [](__m128i a, __m128i b) { return _mm_add_epi32(a, b); };
+  const __m128i dd2 = add(dd, dd), dd4 = add(dd2, dd2);
+  __m128i p0 = v, p1 = add(v, d), p2 = add(add(p1, d), dd), p3 = add(add(p2, add(d, dd)), dd);
+  __m128i q0 = add(add(add(d, d), add(d, d)), add(dd4, dd2));
+  __m128i q1 = add(q0, dd4), q2 = add(q1, dd4), q3 = add(q2, dd4);
+  const __m128i dd16 = _mm_slli_epi32(dd, 4);
+  int i = 0;
+  const bool straight = _mm_movemask_epi8(_mm_cmpeq_epi32(dd, _mm_setzero_si128())) == 0xffff;
+  if (straight) {
+    for (; i + 4 <= n; i += 4) {
+      store4(out + i, p0, p1, p2, p3);
+      p0 = add(p0, q0), p1 = add(p1, q0), p2 = add(p2, q0), p3 = add(p3, q0);
+    }
+  } else {
+    for (; i + 4 <= n; i += 4) {
+      store4(out + i, p0, p1, p2, p3);
+      p0 = add(p0, q0), p1 = add(p1, q1), p2 = add(p2, q2), p3 = add(p3, q3);
+      q0 = add(q0, dd16), q1 = add(q1, dd16), q2 = add(q2, dd16), q3 = add(q3, dd16);
+    }
+  }
+  // The last pixels one by one, from value i and the step after it.
+  __m128i step = _mm_sub_epi32(p1, p0);
+  for (; i < n; ++i) {
+    __m128i p = _mm_srai_epi32(p0, 16);
+    p = _mm_packus_epi16(_mm_packs_epi32(p, p), p);
+    out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(p));
+    p0 = add(p0, step);
+    step = add(step, dd);
+  }
+}
+#endif
+
+#if defined(QUARROWIN_AVX2_RUNS)
+// The same pixels eight a step, where the processor has AVX2: a vector holds
+// two pixels, value m + 8 less value m being 8 d + (8 m + 28) dd.
+__attribute__((target("avx2"))) void runAvx2(std::uint32_t* out, int n, __m128i v, __m128i d,
+                                             __m128i dd) {
+  auto add = [](__m128i a, __m128i b) { return _mm_add_epi32(a, b); };
+  __m128i p[9];
+  __m128i step = d;
+  p[0] = v;
+  for (int k = 1; k < 9; ++k) p[k] = add(p[k - 1], step), step = add(step, dd);
+  __m256i a = _mm256_set_m128i(p[1], p[0]), b = _mm256_set_m128i(p[3], p[2]);
+  __m256i c = _mm256_set_m128i(p[5], p[4]), e = _mm256_set_m128i(p[7], p[6]);
+  // The first step of each pixel, then how much every step grows.
+  __m128i q[8];
+  q[0] = _mm_sub_epi32(p[8], p[0]);
+  const __m128i dd8 = _mm_slli_epi32(dd, 3);
+  for (int k = 1; k < 8; ++k) q[k] = add(q[k - 1], dd8);
+  __m256i qa = _mm256_set_m128i(q[1], q[0]), qb = _mm256_set_m128i(q[3], q[2]);
+  __m256i qc = _mm256_set_m128i(q[5], q[4]), qe = _mm256_set_m128i(q[7], q[6]);
+  const __m256i dd64 = _mm256_broadcastsi128_si256(_mm_slli_epi32(dd, 6));
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const bool straight = _mm_movemask_epi8(_mm_cmpeq_epi32(dd, _mm_setzero_si128())) == 0xffff;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i low = _mm256_packs_epi32(_mm256_srai_epi32(a, 16), _mm256_srai_epi32(b, 16));
+    __m256i high = _mm256_packs_epi32(_mm256_srai_epi32(c, 16), _mm256_srai_epi32(e, 16));
+    __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(low, high), order);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
+    a = _mm256_add_epi32(a, qa), b = _mm256_add_epi32(b, qb);
+    c = _mm256_add_epi32(c, qc), e = _mm256_add_epi32(e, qe);
+    if (!straight) {
+      qa = _mm256_add_epi32(qa, dd64), qb = _mm256_add_epi32(qb, dd64);
+      qc = _mm256_add_epi32(qc, dd64), qe = _mm256_add_epi32(qe, dd64);
+    }
+  }
+  if (i < n) {
+    __m128i at = _mm256_castsi256_si128(a);
+    __m128i step = _mm_sub_epi32(_mm256_extracti128_si256(a, 1), at);
+    // Code without AVX runs slowly while the upper halves hold anything.
+    _mm256_zeroupper();
+    runSse2(out + i, n - i, at, step, dd);
+  }
+}
+
+bool hasAvx2() {
+  static const bool yes = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return yes;
+}
+#endif
+
 // Pixels whose channels follow the parabola through `from` (at pixel 0),
 // `middle` (at n / 2) and `to` (at n), rounded as pixman rounds (half up).
 void curvedRun(std::uint32_t* out, int n, const GradientPixels::Channels& from,
                const GradientPixels::Channels& middle, const GradientPixels::Channels& to) {
   const float w = static_cast<float>(n);
-  int i = 0;
 #if defined(__SSE2__)
   // c(k) = c0 + k b + k^2 a, stepped by differences in 16.16.
   const __m128 f = _mm_setr_ps(from.b, from.g, from.r, from.a);
@@ -166,27 +267,15 @@ void curvedRun(std::uint32_t* out, int n, const GradientPixels::Channels& from,
   __m128i v = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(f, _mm_set1_ps(0.5f)), one));
   __m128i d = _mm_cvtps_epi32(_mm_mul_ps(_mm_add_ps(b, a), one));
   const __m128i dd = _mm_cvtps_epi32(_mm_mul_ps(_mm_mul_ps(two, a), one));
-  const __m128i dd3 = _mm_add_epi32(_mm_add_epi32(dd, dd), dd);
-  const __m128i dd4 = _mm_slli_epi32(dd, 2), dd6 = _mm_add_epi32(dd3, dd3);
-  for (; i + 4 <= n; i += 4) {
-    __m128i d2 = _mm_add_epi32(d, d);
-    __m128i p0 = _mm_srai_epi32(v, 16);
-    __m128i p1 = _mm_srai_epi32(_mm_add_epi32(v, d), 16);
-    __m128i p2 = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(v, d2), dd), 16);
-    __m128i p3 = _mm_srai_epi32(_mm_add_epi32(_mm_add_epi32(v, _mm_add_epi32(d2, d)), dd3), 16);
-    __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(p0, p1), _mm_packs_epi32(p2, p3));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), bytes);
-    v = _mm_add_epi32(_mm_add_epi32(v, _mm_add_epi32(d2, d2)), dd6);
-    d = _mm_add_epi32(d, dd4);
+#if defined(QUARROWIN_AVX2_RUNS)
+  if (n >= 16 && hasAvx2()) {
+    runAvx2(out, n, v, d, dd);
+    return;
   }
-  for (; i < n; ++i) {
-    __m128i p = _mm_srai_epi32(v, 16);
-    p = _mm_packus_epi16(_mm_packs_epi32(p, p), p);
-    out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(p));
-    v = _mm_add_epi32(v, d);
-    d = _mm_add_epi32(d, dd);
-  }
+#endif
+  runSse2(out, n, v, d, dd);
 #else
+  int i = 0;
   const float f[4] = {from.b, from.g, from.r, from.a},
               m[4] = {middle.b, middle.g, middle.r, middle.a}, t[4] = {to.b, to.g, to.r, to.a};
   std::int32_t at[4], by[4], bend[4];
