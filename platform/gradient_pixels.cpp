@@ -18,6 +18,8 @@ namespace platform {
 namespace {
 
 constexpr std::int64_t kOne = 65536;  // t = 1 in pixman's 16.16
+// How far the colour may stray from the straight line between two exact ones.
+constexpr double kStray = 0.2;
 
 double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 
@@ -71,6 +73,7 @@ std::optional<GradientPixels> GradientPixels::make(const engine::Paint& paint, d
     g.av_ = m.yx / r;
     g.bv_ = m.yy / r;
     g.cv_ = (m.y0 - paint.y0) / r;
+    g.makeReaches();
   } else {
     double dx = paint.x1 - paint.x0, dy = paint.y1 - paint.y0;
     double l = dx * dx + dy * dy;
@@ -138,6 +141,20 @@ void GradientPixels::makeSegments() {
     }
     segments_.push_back(k);
   }
+}
+
+void GradientPixels::makeReaches() {
+  // Every row of a radial gradient steps t by the same (au, av) a pixel.
+  const double a = au_ * au_ + av_ * av_;
+  const double q = std::sqrt(a);
+  reaches_.clear();
+  for (const Segment& seg : segments_)
+    for (int k = 0; k < kPieceSizes; ++k) {
+      double length = 128 >> k, cube = length * length * length / 120;
+      // The third derivative is at most 3 bend q^3 / t + 1.3 slope q^3 / t^2:
+      double p = cube * 3 * seg.bend * q * q * q, r = cube * 1.3 * seg.slope * q * q * q;
+      reaches_.push_back((p + std::sqrt(p * p + 4 * kStray * r)) / (2 * kStray));
+    }
 }
 
 namespace {
@@ -307,9 +324,6 @@ void straightRun(std::uint32_t* out, int n, const GradientPixels::Channels& from
   curvedRun(out, n, from, middle, to);
 }
 
-// How far the colour may stray from the straight line between two exact ones.
-constexpr double kStray = 0.2;
-
 }  // namespace
 
 std::uint32_t GradientPixels::colourAt(std::int64_t t) const {
@@ -388,6 +402,22 @@ void GradientPixels::drawLinear(std::uint32_t* pixels, int stride, int x, int y,
   }
 }
 
+namespace {
+
+// Pixels from `from` to `to` take those at sum - i, four at a time.
+void mirror(std::uint32_t* out, int from, int to, int sum) {
+  int i = from;
+#if defined(__SSE2__)
+  for (; i + 4 <= to; i += 4) {
+    __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + sum - i - 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_shuffle_epi32(four, 0x1b));
+  }
+#endif
+  for (; i < to; ++i) out[i] = out[sum - i];
+}
+
+}  // namespace
+
 void GradientPixels::drawRadial(std::uint32_t* pixels, int stride, int x, int y, int w,
                                 int h) const {
   // A circle whose centre lies on a pixel's edge or middle, on a device that
@@ -415,7 +445,7 @@ void GradientPixels::drawRadial(std::uint32_t* pixels, int stride, int x, int y,
     }
     row(half, w);
     if (direct > 0) row(0, direct);
-    for (int i = direct; i < half; ++i) out[i] = out[sum - i];
+    mirror(out, direct, half, sum);
   }
 }
 
@@ -456,14 +486,10 @@ void GradientPixels::drawRadialRow(std::uint32_t* out, int w, double u, double v
     // Pieces are parabolas through their ends and middle; near the centre
     // t curves too fast for long ones. nearer[k] is how near pieces of
     // 128 >> k come: their colour strays there by kStray from the curve.
-    const Segment& seg = segments_[n];
-    const double q = std::sqrt(a);
-    double nearer[6];
-    for (int k = 0; k < 6; ++k) {
-      double length = 128 >> k, cube = length * length * length / 120;
-      // The third derivative is at most 3 bend q^3 / t + 1.3 slope q^3 / t^2:
-      double p = cube * 3 * seg.bend * q * q * q, r = cube * 1.3 * seg.slope * q * q * q;
-      double t = (p + std::sqrt(p * p + 4 * kStray * r)) / (2 * kStray);
+    const double* reach = &reaches_[n * kPieceSizes];
+    double nearer[kPieceSizes];
+    for (int k = 0; k < kPieceSizes; ++k) {
+      double t = reach[k];
       nearer[k] = t * t > nearest ? std::sqrt((t * t - nearest) / a) : 0;
     }
     Channels from = channelsAt(n, at(i));
@@ -472,8 +498,8 @@ void GradientPixels::drawRadialRow(std::uint32_t* out, int w, double u, double v
       auto clear = [&](int k, int l) {  // no piece of this zone lies so near
         return nearer[k] == 0 || i >= mid + nearer[k] || i + l <= mid - nearer[k];
       };
-      while (k < 6 && !clear(k, std::min(128 >> k, end - i))) ++k;
-      if (k == 6) {  // beside the centre: every pixel on its own
+      while (k < kPieceSizes && !clear(k, std::min(128 >> k, end - i))) ++k;
+      if (k == kPieceSizes) {  // beside the centre: every pixel on its own
         for (int e = std::min(i + 4, end); i < e; ++i) {
           double t = at(i);
           Channels one = channelsAt(segmentOf(t), t);

@@ -61,6 +61,11 @@ class GradientPixels {
     double slope = 0, bend = 0;
   };
   void makeSegments();
+  // How near the centre pieces of 128, 64 ... 4 pixels may come, before the
+  // distance of a row from it: kPieceSizes a segment.
+  void makeReaches();
+  static constexpr int kPieceSizes = 6;
+  std::vector<double> reaches_;
   std::vector<Stop> stops_;
   std::vector<Segment> segments_;  // before the first stop, between each two, after the last
   bool radial_ = false;
