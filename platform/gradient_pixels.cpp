@@ -92,7 +92,9 @@ std::size_t GradientPixels::segmentOf(double t) const {
   return n;
 }
 
-GradientPixels::Channels GradientPixels::channelsAt(std::size_t n, double t) const {
+// Inlined: returned through memory, the four channels come back slowly.
+[[gnu::always_inline]] inline GradientPixels::Channels GradientPixels::channelsAt(std::size_t n,
+                                                                                  double t) const {
   const Segment& k = segments_[n];
   auto y = static_cast<float>(t);
   float a = k.as * y + k.ab;
