@@ -66,67 +66,93 @@ class ContainerIndex {
   std::size_t used_ = 0;
 };
 
+// Where the next bytes go and where the room ends. A loop that writes keeps
+// one in registers: a byte stored through a pointer kept in the encoder could
+// be any of the encoder's own fields, so they would all be loaded again after
+// each byte.
+struct Cursor {
+  char* at;
+  char* end;
+};
+
+// A U29 at p, which has room for 4 bytes; where it ends.
+[[gnu::noinline]] inline char* putLongU29At(char* p, std::uint32_t v) {
+  if (v < 0x200000) {
+    p[0] = static_cast<char>((v >> 14) | 0x80);
+    p[1] = static_cast<char>(((v >> 7) & 0x7F) | 0x80);
+    p[2] = static_cast<char>(v & 0x7F);
+    return p + 3;
+  }
+  p[0] = static_cast<char>((v >> 22) | 0x80);
+  p[1] = static_cast<char>(((v >> 15) & 0x7F) | 0x80);
+  p[2] = static_cast<char>(((v >> 8) & 0x7F) | 0x80);
+  p[3] = static_cast<char>(v & 0xFF);
+  return p + 4;
+}
+[[gnu::always_inline]] inline char* putU29At(char* p, std::uint32_t v) {
+  if (v < 0x80) [[likely]] {
+    *p = static_cast<char>(v);
+    return p + 1;
+  }
+  if (v < 0x4000) [[likely]] {
+    p[0] = static_cast<char>((v >> 7) | 0x80);
+    p[1] = static_cast<char>(v & 0x7F);
+    return p + 2;
+  }
+  return putLongU29At(p, v);
+}
+// A double's marker and its bytes, big-endian, at p (room for 9 bytes).
+inline char* putDoubleAt(char* p, double d) {
+  const std::uint64_t bits = __builtin_bswap64(std::bit_cast<std::uint64_t>(d));
+  p[0] = static_cast<char>(marker::kDouble);
+  std::memcpy(p + 1, &bits, 8);
+  return p + 9;
+}
+
 // The output: written through raw pointers into the caller's string, whose
 // present size is used as room before it grows; cut to length at the end.
 class Output {
  public:
-  explicit Output(std::string& out)
-      : out_(out), begin_(out.data()), cur_(begin_), end_(begin_ + out.size()) {}
+  // Room for the bytes of the last encoding into out and a little more, as
+  // loops ask for the room of a whole member at once.
+  explicit Output(std::string& out) : out_(out) {
+    out_.resize(out_.size() + kSlack);
+    begin_ = out_.data();
+    cur_ = begin_;
+    end_ = begin_ + out_.size();
+  }
   ~Output() { out_.resize(static_cast<std::size_t>(cur_ - begin_)); }
+  static constexpr std::size_t kSlack = 64;
 
-  // Room for n more bytes. Only what is written is asked for, so that a
-  // reused string of the right size never grows.
+  // The cursor to write through, and to hand back with seek() before anything
+  // else writes.
+  Cursor cursor() const { return {cur_, end_}; }
+  void seek(char* at) { cur_ = at; }
+  // Room for n more bytes at c.
+  [[gnu::always_inline]] void reserve(Cursor& c, std::size_t n) {
+    if (static_cast<std::size_t>(c.end - c.at) < n) [[unlikely]] {
+      cur_ = c.at;
+      grow(n);
+      c = cursor();
+    }
+  }
+
+  // Room for n more bytes.
   char* room(std::size_t n) {
     if (static_cast<std::size_t>(end_ - cur_) < n) [[unlikely]]
       grow(n);
     return cur_;
   }
   void advance(std::size_t n) { cur_ += n; }
-  [[gnu::always_inline]] void put(std::uint8_t byte) {
+  void put(std::uint8_t byte) {
     *room(1) = static_cast<char>(byte);
     ++cur_;
   }
-  // An optional marker byte (marker < 0: none) and a U29; the usual short
-  // ones without a call.
-  [[gnu::always_inline]] void putU29(std::uint32_t v, int marker = -1) {
-    v &= 0x1FFFFFFF;
-    if (v < 0x4000 && end_ - cur_ >= 3) [[likely]] {
-      if (marker >= 0) *cur_++ = static_cast<char>(marker);
-      if (v < 0x80) {
-        *cur_++ = static_cast<char>(v);
-      } else {
-        cur_[0] = static_cast<char>((v >> 7) | 0x80);
-        cur_[1] = static_cast<char>(v & 0x7F);
-        cur_ += 2;
-      }
-      return;
-    }
-    putLongU29(v, marker);
-  }
-  [[gnu::noinline]] void putLongU29(std::uint32_t v, int marker) {
-    const std::size_t length = v < 0x80 ? 1 : v < 0x4000 ? 2 : v < 0x200000 ? 3 : 4;
-    char* p = room(length + (marker >= 0));
+  // An optional marker byte (marker < 0: none) and a U29.
+  void putU29(std::uint32_t v, int marker = -1) {
+    char* p = room(5);
     if (marker >= 0) *p++ = static_cast<char>(marker);
-    switch (length) {
-      case 1:
-        p[0] = static_cast<char>(v);
-        break;
-      case 2:
-        p[0] = static_cast<char>((v >> 7) | 0x80);
-        p[1] = static_cast<char>(v & 0x7F);
-        break;
-      case 3:
-        p[0] = static_cast<char>((v >> 14) | 0x80);
-        p[1] = static_cast<char>(((v >> 7) & 0x7F) | 0x80);
-        p[2] = static_cast<char>(v & 0x7F);
-        break;
-      default:
-        p[0] = static_cast<char>((v >> 22) | 0x80);
-        p[1] = static_cast<char>(((v >> 15) & 0x7F) | 0x80);
-        p[2] = static_cast<char>(((v >> 8) & 0x7F) | 0x80);
-        p[3] = static_cast<char>(v & 0xFF);
-    }
-    cur_ = p + length;
+    cur_ = putU29At(p, v & 0x1FFFFFFF);
   }
   void append(std::string_view bytes) {
     std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
@@ -144,33 +170,10 @@ class Output {
   }
 
   std::string& out_;
-  char* begin_;
-  char* cur_;
-  char* end_;
+  char* begin_ = nullptr;
+  char* cur_ = nullptr;
+  char* end_ = nullptr;
 };
-
-// Equality of two texts of equal length, without a call for short ones.
-inline bool sameText(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  if (n >= 8 && n <= 16) {
-    std::uint64_t a1, a2, b1, b2;
-    std::memcpy(&a1, a.data(), 8);
-    std::memcpy(&b1, b.data(), 8);
-    std::memcpy(&a2, a.data() + n - 8, 8);
-    std::memcpy(&b2, b.data() + n - 8, 8);
-    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-  }
-  if (n >= 4 && n < 8) {
-    std::uint32_t a1, a2, b1, b2;
-    std::memcpy(&a1, a.data(), 4);
-    std::memcpy(&b1, b.data(), 4);
-    std::memcpy(&a2, a.data() + n - 4, 4);
-    std::memcpy(&b2, b.data() + n - 4, 4);
-    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
-  }
-  return a == b;
-}
 
 class Encoder {
  public:
@@ -198,14 +201,6 @@ class Encoder {
   void put(std::uint8_t byte) { out_.put(byte); }
 
   void putU29(std::uint32_t v, int marker = -1) { out_.putU29(v, marker); }
-
-  void writeDouble(double d) {
-    auto bits = std::bit_cast<std::uint64_t>(d);
-    char* bytes = out_.room(9);
-    bytes[0] = static_cast<char>(marker::kDouble);
-    for (int i = 0; i < 8; ++i) bytes[1 + i] = static_cast<char>((bits >> (56 - 8 * i)) & 0xFF);
-    out_.advance(9);
-  }
 
   // The table keeps views into the record: s must be the record's own text,
   // never a temporary copy.
@@ -238,17 +233,19 @@ class Encoder {
     return true;
   }
 
-  // A dynamic member's key. Records of one kind repeat their keys in the same
-  // order, so the key at the same place in the last record is tried first.
-  [[gnu::always_inline]] bool writeKey(std::string_view key, std::size_t place) {
-    if (place < guessCount_) {
-      const KeyGuess& guess = keyGuesses_[place];
-      if (sameText(guess.text, key)) {
-        putU29(guess.number << 1);
-        return true;
-      }
+  // A dynamic member's key at c (room for 4 bytes asked for). Records of one
+  // kind repeat their keys in the same order, so the key at the same place in
+  // the last record is tried first.
+  [[gnu::always_inline]] bool writeKey(const std::string& key, std::size_t place, Cursor& c) {
+    if (place < guessCount_ && keyGuesses_[place].matches(key)) [[likely]] {
+      c.at = putU29At(c.at, keyGuesses_[place].number << 1);
+      return true;
     }
-    return writeNewKey(key, place);
+    out_.seek(c.at);
+    const bool ok = writeNewKey(key, place);
+    c = out_.cursor();
+    out_.reserve(c, kValueRoom);  // the member's value follows
+    return ok;
   }
   [[gnu::noinline]] bool writeNewKey(std::string_view key, std::size_t place) {
     if (place >= guessCount_ && place < kMaxGuesses) {
@@ -258,7 +255,7 @@ class Encoder {
     std::uint32_t number;
     if (!writeString(key, -1, number)) return false;
     if (place < guessCount_ && number != detail::TextIndex::kAbsent)
-      keyGuesses_[place] = KeyGuess{key, number};
+      keyGuesses_[place] = KeyGuess(key, number);
     return true;
   }
 
@@ -291,55 +288,109 @@ class Encoder {
 
   // `again`: the same member may be written once more (a sealed name given
   // twice), so a container is numbered even if this pointer is its only one.
-  bool writeValue(const Value& value, std::size_t depth, std::size_t& height, bool again = false) {
+  bool writeValue(const Value& value, std::size_t depth, std::size_t& height) {
     height = 0;
-    return writeMember(value, depth, height, again);
+    return writeValueHere(value, depth, height);
+  }
+  // One value at the output's own cursor; its height raises childMax.
+  bool writeValueHere(const Value& value, std::size_t depth, std::size_t& childMax) {
+    Cursor c = out_.cursor();
+    out_.reserve(c, kValueRoom);
+    const bool ok = writeMember(value, depth, childMax, c);
+    out_.seek(c.at);
+    return ok;
   }
 
-  // A value inside a container (or the top one): scalars are written here,
-  // without a call, and a container's height raises childMax.
+  // The most bytes a scalar takes (a double), and a key written as a
+  // reference before it: what a loop asks room for before each member.
+  static constexpr std::size_t kValueRoom = 9;
+  static constexpr std::size_t kMemberRoom = kValueRoom + 4;
+
+  // A value inside a container (or the top one) at c, which has room for
+  // kValueRoom bytes: scalars and empty lists are written here, without a
+  // call, and a container's height raises childMax.
   [[gnu::always_inline]] bool writeMember(const Value& value, std::size_t depth,
-                                          std::size_t& childMax, bool again = false) {
+                                          std::size_t& childMax, Cursor& c, bool again = false) {
     const auto& s = value.storage();
     switch (s.index()) {
       case 0:
-        put(marker::kUndefined);
+        *c.at++ = static_cast<char>(marker::kUndefined);
         return true;
       case 1:
-        put(marker::kNull);
+        *c.at++ = static_cast<char>(marker::kNull);
         return true;
       case 2:
-        put(*std::get_if<bool>(&s) ? marker::kTrue : marker::kFalse);
+        *c.at++ = static_cast<char>(*std::get_if<bool>(&s) ? marker::kTrue : marker::kFalse);
         return true;
       case 3: {
-        std::int64_t i = *std::get_if<std::int64_t>(&s);
-        if (i >= marker::kIntegerMin && i <= marker::kIntegerMax)
-          putU29(static_cast<std::uint32_t>(i), marker::kInteger);
-        else
-          writeDouble(static_cast<double>(i));
+        const std::int64_t i = *std::get_if<std::int64_t>(&s);
+        if (i >= marker::kIntegerMin && i <= marker::kIntegerMax) {
+          *c.at = static_cast<char>(marker::kInteger);
+          c.at = putU29At(c.at + 1, static_cast<std::uint32_t>(i) & 0x1FFFFFFF);
+        } else {
+          c.at = putDoubleAt(c.at, static_cast<double>(i));
+        }
         return true;
       }
       case 4:
-        writeDouble(*std::get_if<double>(&s));
+        c.at = putDoubleAt(c.at, *std::get_if<double>(&s));
         return true;
-      case 5:
-        return writeString(*std::get_if<std::string>(&s), marker::kString);
-      case 6:
-        return writeContainer(*std::get_if<ArrayPtr>(&s), marker::kArray, again, depth, childMax);
-      default:
-        return writeContainer(*std::get_if<ObjectPtr>(&s), marker::kObject, again, depth, childMax);
+      case 5: {
+        out_.seek(c.at);
+        const bool ok = writeString(*std::get_if<std::string>(&s), marker::kString);
+        c = out_.cursor();
+        return ok;
+      }
+      case 6: {
+        const ArrayPtr& pointer = *std::get_if<ArrayPtr>(&s);
+        if (const Array* array = pointer.get();
+            array && array->dense.empty() && array->associative.empty() && !again &&
+            pointer.use_count() == 1 && depth <= kMaxNesting && objectCount_ < marker::kMaxLength) {
+          // An empty list held once, the commonest container of all: its
+          // marker, no elements and the end of its (empty) keyed part.
+          c.at[0] = static_cast<char>(marker::kArray);
+          c.at[1] = 1;
+          c.at[2] = 1;
+          c.at += 3;
+          ++objectCount_;
+          childMax = std::max<std::size_t>(childMax, 1);
+          return true;
+        }
+        out_.seek(c.at);
+        const bool ok = writeContainer(pointer, marker::kArray, again, depth, childMax);
+        c = out_.cursor();
+        return ok;
+      }
+      default: {
+        out_.seek(c.at);
+        const bool ok =
+            writeContainer(*std::get_if<ObjectPtr>(&s), marker::kObject, again, depth, childMax);
+        c = out_.cursor();
+        return ok;
+      }
     }
   }
 
   // A record's members are contiguous, but the containers they hold are
-  // elsewhere: asked for a few members ahead, they are at hand when written.
-  static constexpr std::size_t kPrefetchAhead = 4;
+  // elsewhere: asked for a few members ahead, they are at hand when written,
+  // and a list's elements (elsewhere again) a little later, once the list
+  // itself has come.
+  static constexpr std::size_t kPrefetchAhead = 16;
+  static constexpr std::size_t kPrefetchElementsAhead = 8;
   static void prefetchContainer(const Value& value) {
     const auto& s = value.storage();
-    if (auto* a = std::get_if<ArrayPtr>(&s))
-      __builtin_prefetch(a->get());
-    else if (auto* o = std::get_if<ObjectPtr>(&s))
+    if (auto* a = std::get_if<ArrayPtr>(&s)) {
+      // The list and its use count just before it.
+      __builtin_prefetch(reinterpret_cast<const char*>(a->get()) - sizeof(long));
+      __builtin_prefetch(reinterpret_cast<const char*>(a->get()) + sizeof(Array) - 1);
+    } else if (auto* o = std::get_if<ObjectPtr>(&s)) {
       __builtin_prefetch(o->get());
+    }
+  }
+  static void prefetchElements(const Value& value) {
+    const auto& s = value.storage();
+    if (auto* a = std::get_if<ArrayPtr>(&s); a && *a && !(*a)->dense.empty())
+      __builtin_prefetch((*a)->dense.data());
   }
 
   // A list or a record behind a pointer: null when there is none.
@@ -367,11 +418,16 @@ class Encoder {
     putU29((static_cast<std::uint32_t>(array.dense.size()) << 1) | 1);
     for (const auto& [key, v] : array.associative) {
       if (key.empty()) return fail("empty key in a list");
-      if (!writeString(key) || !writeMember(v, depth + 1, childMax)) return false;
+      if (!writeString(key) || !writeValueHere(v, depth + 1, childMax)) return false;
     }
-    put(1);
-    for (const Value& v : array.dense)
-      if (!writeMember(v, depth + 1, childMax)) return false;
+    Cursor c = out_.cursor();
+    out_.reserve(c, 1);
+    *c.at++ = 1;
+    for (const Value *v = array.dense.data(), *end = v + array.dense.size(); v != end; ++v) {
+      out_.reserve(c, kValueRoom);
+      if (!writeMember(*v, depth + 1, childMax, c)) return false;
+    }
+    out_.seek(c.at);
     return finish(&array, shared, childMax, height);
   }
 
@@ -442,12 +498,19 @@ class Encoder {
       const bool dynamic = object.dynamic || !members.empty();
       if (!writeTraits(object, dynamic)) return false;
       if (dynamic) {
+        const auto* member = members.data();
         const std::size_t count = members.size();
+        Cursor c = out_.cursor();
         for (std::size_t i = 0; i < count; ++i) {
-          if (i + kPrefetchAhead < count) prefetchContainer(members[i + kPrefetchAhead].second);
-          if (!writeDynamic(members[i], i, depth, childMax)) return false;
+          if (i + kPrefetchAhead < count) prefetchContainer(member[i + kPrefetchAhead].second);
+          if (i + kPrefetchElementsAhead < count)
+            prefetchElements(member[i + kPrefetchElementsAhead].second);
+          out_.reserve(c, kMemberRoom);
+          if (!writeDynamic(member[i], i, depth, childMax, c)) return false;
         }
-        put(1);
+        out_.reserve(c, 1);
+        *c.at++ = 1;
+        out_.seek(c.at);
       }
       return finish(&object, shared, childMax, height);
     }
@@ -461,25 +524,32 @@ class Encoder {
     const bool dynamic = object.dynamic || layout.hasDynamic;
     if (!writeTraits(object, dynamic)) return false;
 
+    Cursor c = out_.cursor();
     for (std::size_t i = 0; i < names.size(); ++i) {
       const Value& v = layout.sealedInPlace ? members[i].second : *layout.sealedValues[i];
-      if (!writeMember(v, depth + 1, childMax, !layout.sealedInPlace)) return false;
+      out_.reserve(c, kValueRoom);
+      if (!writeMember(v, depth + 1, childMax, c, !layout.sealedInPlace)) return false;
     }
     if (dynamic) {
       for (std::size_t i = 0; i < members.size(); ++i) {
         bool sealed = layout.sealedInPlace ? i < names.size() : layout.isSealed[i];
-        if (!sealed && !writeDynamic(members[i], i, depth, childMax)) return false;
+        if (sealed) continue;
+        out_.reserve(c, kMemberRoom);
+        if (!writeDynamic(members[i], i, depth, childMax, c)) return false;
       }
-      put(1);
+      out_.reserve(c, 1);
+      *c.at++ = 1;
     }
+    out_.seek(c.at);
     return finish(&object, shared, childMax, height);
   }
 
+  // A dynamic member at c, which has room for kMemberRoom bytes.
   [[gnu::always_inline]] bool writeDynamic(const std::pair<std::string, Value>& member,
                                            std::size_t place, std::size_t depth,
-                                           std::size_t& childMax) {
+                                           std::size_t& childMax, Cursor& c) {
     if (member.first.empty()) return fail("empty key in a record");
-    return writeKey(member.first, place) && writeMember(member.second, depth + 1, childMax);
+    return writeKey(member.first, place, c) && writeMember(member.second, depth + 1, childMax, c);
   }
 
   // Traits are one kind of record: the class name, the sealed names and
@@ -562,7 +632,23 @@ class Encoder {
   // A key and its number in the text table; the view stays valid as the
   // record outlives the encoding.
   struct KeyGuess {
-    std::string_view text;
+    KeyGuess() = default;
+    KeyGuess(std::string_view key, std::uint32_t n) : text(key), number(n) {
+      if (!key.empty() && key.size() <= 16) detail::shortWords(key.data(), key.size(), first, last);
+    }
+    // Compares the words kept here with the key's, without reading the
+    // last record again.
+    [[gnu::always_inline]] bool matches(const std::string& key) const {
+      const std::size_t n = key.size();
+      if (n != text.size()) return false;
+      if (n > 16) [[unlikely]]
+        return std::memcmp(key.data(), text.data(), n) == 0;
+      std::uint64_t a, b;
+      detail::shortWords(key.data(), n, a, b);
+      return ((a ^ first) | (b ^ last)) == 0;
+    }
+    std::string_view text;  // empty: no guess
+    std::uint64_t first = 0, last = 0;
     std::uint32_t number = 0;
   };
   static constexpr std::size_t kMaxGuesses = 4096;

@@ -20,7 +20,7 @@ inline std::uint64_t hashText(std::string_view s) {
   auto mix = [](std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x9E3779B97F4A7C15ull; };
   const char* p = s.data();
   const std::size_t n = s.size();
-  std::uint64_t h = n;
+  std::uint64_t h = (n + 1) * 0xD6E8FEB86659FD93ull;
   if (n < 8) {
     // Whole loads only: a byte-wise copy into a word stalls the load after it.
     std::uint64_t v = 0;
@@ -51,6 +51,40 @@ inline std::uint64_t hashText(std::string_view s) {
   return h ^ (h >> 33);
 }
 
+// The bytes of a text of 1 to 16 bytes as two words: texts of one length
+// with equal words are equal (the loads overlap to cover every byte).
+[[gnu::always_inline]] inline void shortWords(const char* p, std::size_t n, std::uint64_t& first,
+                                              std::uint64_t& last) {
+  if (n >= 8) {
+    std::memcpy(&first, p, 8);
+    std::memcpy(&last, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    first = a;
+    last = b;
+  } else {
+    first = static_cast<std::uint8_t>(p[0]) | (static_cast<std::uint8_t>(p[n / 2]) << 8) |
+            (static_cast<std::uint8_t>(p[n - 1]) << 16);
+    last = 0;
+  }
+}
+
+// Equality of two texts, without a call for short ones (most keys and
+// values of a record).
+inline bool sameText(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n - 1 < 16) {
+    std::uint64_t a1, a2, b1, b2;
+    shortWords(a.data(), n, a1, a2);
+    shortWords(b.data(), n, b1, b2);
+    return ((a1 ^ b1) | (a2 ^ b2)) == 0;
+  }
+  return n == 0 || std::memcmp(a.data(), b.data(), n) == 0;
+}
+
 // Texts to numbers, open addressing in one flat array. The texts are views
 // into strings: what they point into must outlive the index. Clearing costs
 // nothing however large the index grew.
@@ -79,7 +113,7 @@ class TextIndex {
     for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
       const Slot& slot = slots_[i];
       if (slot.generation != generation_) return kAbsent;
-      if (slot.hash == hash && slot.text == text) return slot.number;
+      if (slot.hash == hash && sameText(slot.text, text)) return slot.number;
     }
   }
   // Asks for the slot that hash leads to ahead of a look-up, so that a run of
