@@ -309,6 +309,7 @@ class Encoder {
   // A value inside a container (or the top one) at c, which has room for
   // kValueRoom bytes: scalars and empty lists are written here, without a
   // call, and a container's height raises childMax.
+  template <bool kListsHere = true>
   [[gnu::always_inline]] bool writeMember(const Value& value, std::size_t depth,
                                           std::size_t& childMax, Cursor& c, bool again = false) {
     const auto& s = value.storage();
@@ -343,18 +344,23 @@ class Encoder {
       }
       case 6: {
         const ArrayPtr& pointer = *std::get_if<ArrayPtr>(&s);
-        if (const Array* array = pointer.get();
-            array && array->dense.empty() && array->associative.empty() && !again &&
-            pointer.use_count() == 1 && depth <= kMaxNesting && objectCount_ < marker::kMaxLength) {
-          // An empty list held once, the commonest container of all: its
-          // marker, no elements and the end of its (empty) keyed part.
-          c.at[0] = static_cast<char>(marker::kArray);
-          c.at[1] = 1;
-          c.at[2] = 1;
-          c.at += 3;
-          ++objectCount_;
-          childMax = std::max<std::size_t>(childMax, 1);
-          return true;
+        if (const Array* array = pointer.get(); array && array->associative.empty() && !again &&
+                                                pointer.use_count() == 1 && depth <= kMaxNesting &&
+                                                objectCount_ < marker::kMaxLength) {
+          if (array->dense.empty()) {
+            // An empty list held once, the commonest container of all: its
+            // marker, no elements and the end of its (empty) keyed part.
+            c.at[0] = static_cast<char>(marker::kArray);
+            c.at[1] = 1;
+            c.at[2] = 1;
+            c.at += 3;
+            ++objectCount_;
+            childMax = std::max<std::size_t>(childMax, 1);
+            return true;
+          }
+          if constexpr (kListsHere)
+            if (array->dense.size() <= marker::kMaxLength)
+              return writeListHere(*array, depth, childMax, c);
         }
         out_.seek(c.at);
         const bool ok = writeContainer(pointer, marker::kArray, again, depth, childMax);
@@ -369,6 +375,27 @@ class Encoder {
         return ok;
       }
     }
+  }
+
+  // A list held once with no keyed part, written by the loop that met it
+  // (at c, with room for kValueRoom bytes), and its elements too; lists
+  // among them are written by a call.
+  [[gnu::always_inline]] bool writeListHere(const Array& array, std::size_t depth,
+                                            std::size_t& childMax, Cursor& c) {
+    ++objectCount_;
+    const std::size_t count = array.dense.size();
+    *c.at = static_cast<char>(marker::kArray);
+    c.at = putU29At(c.at + 1, static_cast<std::uint32_t>(count << 1) | 1);
+    *c.at++ = 1;  // the end of the (empty) keyed part
+    std::size_t elementsMax = 0;
+    for (const Value *v = array.dense.data(), *end = v + count; v != end; ++v) {
+      out_.reserve(c, kValueRoom);
+      if (!writeMember<false>(*v, depth + 1, elementsMax, c)) return false;
+    }
+    const std::size_t height = elementsMax + 1;
+    if (height > kMaxNesting) return fail("nested too deeply");
+    childMax = std::max(childMax, height);
+    return true;
   }
 
   // A record's members are contiguous, but the containers they hold are
@@ -389,8 +416,8 @@ class Encoder {
   }
   static void prefetchElements(const Value& value) {
     const auto& s = value.storage();
-    if (auto* a = std::get_if<ArrayPtr>(&s); a && *a && !(*a)->dense.empty())
-      __builtin_prefetch((*a)->dense.data());
+    // An empty list's data is null, which a prefetch ignores.
+    if (auto* a = std::get_if<ArrayPtr>(&s); a && *a) __builtin_prefetch((*a)->dense.data());
   }
 
   // A list or a record behind a pointer: null when there is none.
