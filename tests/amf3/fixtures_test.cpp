@@ -211,6 +211,108 @@ TEST(Amf3Fixtures, WhatAmf3CannotCarryFailsToEncode) {
   deep->dense.clear();
 }
 
+// A chain of containers `levels` deep, each holding the next; the last one
+// as the case has it.
+Value chain(std::size_t levels, const std::function<Value(Value)>& wrap, Value last) {
+  Value v = std::move(last);
+  for (std::size_t i = 1; i < levels; ++i) v = wrap(std::move(v));
+  return v;
+}
+
+TEST(Amf3Fixtures, NestingUpToTheCapIsWrittenAndBeyondItRefused) {
+  const auto inList = [](Value v) { return Value{makeArray({std::move(v)})}; };
+  const auto inListAmongScalars = [](Value v) {
+    return Value{makeArray({true, std::move(v), "x", 7})};
+  };
+  const auto inRecord = [](Value v) {
+    auto o = makeObject();
+    o->set("a", 1);
+    o->set("next", std::move(v));
+    return Value{o};
+  };
+  const auto inKeyedList = [](Value v) {
+    auto a = makeArray({1});
+    a->associative.emplace_back("k", std::move(v));
+    return Value{a};
+  };
+  const ArrayPtr sharedEnd = makeArray();
+  struct Case {
+    const char* name;
+    std::function<Value(Value)> wrap;
+    std::function<Value()> last;
+  };
+  const Case cases[] = {
+      {"lists ending in an empty list", inList, [] { return Value{makeArray()}; }},
+      {"lists ending in a list of scalars", inList,
+       [] {
+         return Value{makeArray({1, "a"})};
+       }},
+      {"lists among scalars", inListAmongScalars, [] { return Value{makeArray()}; }},
+      {"records", inRecord, [] { return Value{makeObject()}; }},
+      {"lists with keyed parts", inKeyedList, [] { return Value{makeArray()}; }},
+      {"lists ending in a list held twice", inList, [&] { return Value{sharedEnd}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Value atCap = chain(kMaxNesting, c.wrap, c.last());
+    EncodeResult written = encodeChecked(atCap);
+    ASSERT_TRUE(written.ok()) << written.error;
+    DecodeResult back = decode(written.bytes);
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_EQ(encode(back.value), written.bytes);
+
+    EncodeResult beyond = encodeChecked(chain(kMaxNesting + 1, c.wrap, c.last()));
+    EXPECT_EQ(beyond.error, "nested too deeply");
+    EXPECT_TRUE(beyond.bytes.empty());
+  }
+}
+
+// Nesting is counted along references as a reader counts it: a list met
+// again adds its own height where it is met.
+TEST(Amf3Fixtures, NestingCountsTheHeightOfAListMetAgain) {
+  const auto inList = [](Value v) { return Value{makeArray({std::move(v)})}; };
+  const ArrayPtr tall = chain(kMaxNesting - 1, inList, Value{makeArray()}).asArray();
+  // Each outer list is held by nothing but the value made here.
+  const Value sideBySide{makeArray({Value{tall}, Value{tall}})};
+  const Value metDeeper{makeArray({Value{tall}, Value{makeArray({Value{tall}})}})};
+  EncodeResult ok = encodeChecked(sideBySide);
+  ASSERT_TRUE(ok.ok()) << ok.error;
+  EXPECT_TRUE(decode(ok.bytes).ok());
+  EncodeResult refused = encodeChecked(metDeeper);
+  EXPECT_EQ(refused.error, "nested too deeply");
+}
+
+// The saver encodes again and again into one buffer: whatever it held before
+// (a longer encoding, a shorter one, nothing but its memory), the bytes are
+// those of a fresh encoding.
+TEST(Amf3Fixtures, EncodingIntoAReusedBufferGivesTheSameBytes) {
+  auto small = makeObject();
+  small->set("a", 1);
+  auto large = makeObject();
+  for (int n = 0; n < 2000; ++n) {
+    auto slot = makeObject();
+    slot->set("inven", makeArray({true, n, std::string("i") + std::to_string(n % 7)}));
+    slot->set("empty", makeArray());
+    slot->set("time", 0.5 * n);
+    large->set(std::string("Game") + std::to_string(n), slot);
+  }
+  const std::string smallBytes = encode(*small);
+  const std::string largeBytes = encode(*large);
+  ASSERT_GT(largeBytes.size(), 4096u);
+
+  std::string buffer, error;
+  for (const Object* record : {small.get(), large.get(), large.get(), small.get(), large.get()}) {
+    ASSERT_TRUE(encodeInto(*record, buffer, error)) << error;
+    EXPECT_EQ(buffer, record == small.get() ? smallBytes : largeBytes);
+  }
+  buffer.clear();  // its memory kept, its size gone
+  ASSERT_TRUE(encodeInto(*large, buffer, error)) << error;
+  EXPECT_EQ(buffer, largeBytes);
+  buffer.assign(largeBytes.size() - 1, 'x');  // one byte short of the room needed
+  ASSERT_TRUE(encodeInto(*large, buffer, error)) << error;
+  EXPECT_EQ(buffer, largeBytes);
+}
+
 TEST(Amf3Fixtures, NonDynamicRecordWithExtraMembersIsWrittenDynamic) {
   auto p = sealedPoint(1, 2);
   p->set("z", 3);
