@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <numbers>
 #include <string_view>
 
@@ -169,8 +170,6 @@ TextLayoutCache::TextLayoutCache(std::size_t capacity, Fonts fonts)
 
 TextLayoutCache::~TextLayoutCache() {
   for (auto& [key, slot] : entries_) release(slot.entry);
-  for (auto& [key, shaper] : shapers_)
-    if (shaper.analysis.font) g_object_unref(shaper.analysis.font);
   for (auto& [key, font] : fonts_) pango_font_description_free(font);
   if (context_) g_object_unref(context_);
   if (systemContext_) g_object_unref(systemContext_);
@@ -305,7 +304,11 @@ void TextLayoutCache::release(Entry& entry) {
 
 const TextLayoutCache::Shaper* TextLayoutCache::shaper(const engine::TextStyle& style,
                                                        const std::string& utf8) {
-  auto [found, first] = shapers_.try_emplace(fontKey(style, cjkFlavour(utf8)));
+  // Made and read on the drawing thread; a second thread drawing texts
+  // waits while one is made.
+  static std::mutex making;
+  std::lock_guard lock(making);
+  auto [found, first] = shapers().try_emplace(fontKey(style, cjkFlavour(utf8)));
   Shaper& made = found->second;
   // Most styles set one such text, laid out once; a second one (a clock's
   // next second) is worth finding out how they are shaped.
@@ -347,6 +350,13 @@ const TextLayoutCache::Shaper* TextLayoutCache::shaper(const engine::TextStyle& 
   }
   g_object_unref(sample);
   return made.chars[0] | made.chars[1] ? &made : nullptr;
+}
+
+std::unordered_map<std::string, TextLayoutCache::Shaper>& TextLayoutCache::shapers() {
+  // Kept to the end of the process with the fonts they hold, like the font
+  // map itself.
+  static std::unordered_map<std::string, Shaper> table;
+  return table;
 }
 
 void TextLayoutCache::shapeText(const Shaper& shaper, const char* text, int length,

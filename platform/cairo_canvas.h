@@ -99,6 +99,10 @@ class TextLayoutCache {
   bool shapeAlone(const std::string& utf8, const engine::TextStyle& style, double boxWidth,
                   double boxHeight, Entry& entry);
   const Shaper* shaper(const engine::TextStyle& style, const std::string& utf8);
+  // By font key, for the whole process: how a font shapes depends on the
+  // font alone, and every cache of the game's fonts sets them alike. No
+  // chars: none set.
+  static std::unordered_map<std::string, Shaper>& shapers();
   bool composes(Shaper& shaper);
   void shapeText(const Shaper& shaper, const char* text, int length, PangoGlyphString* glyphs);
   static void release(Entry& entry);
@@ -112,7 +116,6 @@ class TextLayoutCache {
   PangoContext* context_ = nullptr;        // the game's fonts, made when needed
   PangoContext* systemContext_ = nullptr;  // every installed font, made when needed
   std::unordered_map<std::string, PangoFontDescription*> fonts_;
-  std::unordered_map<std::string, Shaper> shapers_;  // by font key; no chars: none set
   std::unordered_map<std::string, Slot> entries_;
   Order order_;  // most recent first
 };
