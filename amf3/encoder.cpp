@@ -180,8 +180,8 @@ class Encoder {
   explicit Encoder(std::string& out) : out_(out) {}
 
   bool top(const Value& value) {
-    std::size_t height;
-    return writeValue(value, 1, height);
+    std::size_t height = 0;
+    return writeValueHere(value, 1, height);
   }
   bool top(const Object& object) {
     std::size_t height;
@@ -286,12 +286,6 @@ class Encoder {
     return true;
   }
 
-  // `again`: the same member may be written once more (a sealed name given
-  // twice), so a container is numbered even if this pointer is its only one.
-  bool writeValue(const Value& value, std::size_t depth, std::size_t& height) {
-    height = 0;
-    return writeValueHere(value, depth, height);
-  }
   // One value at the output's own cursor; its height raises childMax.
   bool writeValueHere(const Value& value, std::size_t depth, std::size_t& childMax) {
     Cursor c = out_.cursor();
@@ -308,7 +302,9 @@ class Encoder {
 
   // A value inside a container (or the top one) at c, which has room for
   // kValueRoom bytes: scalars and empty lists are written here, without a
-  // call, and a container's height raises childMax.
+  // call, and a container's height raises childMax. `again`: the same member
+  // may be written once more (a sealed name given twice), so a container is
+  // numbered even if this pointer is its only one.
   template <bool kListsHere = true>
   [[gnu::always_inline]] bool writeMember(const Value& value, std::size_t depth,
                                           std::size_t& childMax, Cursor& c, bool again = false) {

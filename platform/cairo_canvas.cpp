@@ -111,13 +111,13 @@ bool fitsBox(const PangoRectangle& ink, const PangoRectangle& logical, int lines
   return wideEnough && highEnough;
 }
 
-// The characters set without a layout: printable ASCII other than letters.
-// They belong to no script, so a text of them in one font is one run that
-// Pango shapes as it shapes any other text of them.
 // Pango marks the analysis of a layout's item as part of the item; it says
 // nothing about how the item is shaped.
 constexpr guint8 kItemFlag = 1 << 7;
 
+// The characters set without a layout: printable ASCII other than letters.
+// They belong to no script, so a text of them in one font is one run that
+// Pango shapes as it shapes any other text of them.
 bool settableAlone(unsigned char c) {
   return c >= 0x20 && c < 0x7f && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
 }
