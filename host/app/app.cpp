@@ -291,6 +291,13 @@ bool App::advertClose() {
   return true;
 }
 
+bool App::setNetwork(bool reachable) {
+  auto* network = dynamic_cast<platform::DesktopReachability*>(services_.reachability.get().get());
+  if (!network) return false;
+  network->setReachable(reachable);
+  return true;
+}
+
 std::string App::screenshot(const std::filesystem::path& file) {
   std::string unwritten = "could not write " + file.string();
   if (window_) {

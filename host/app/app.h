@@ -66,6 +66,7 @@ class App : public driver::DriverTarget {
   void focusLost() override;
   void focusBack() override;
   bool advertClose() override;
+  bool setNetwork(bool reachable) override;
   void moveWallClock(double seconds) override { wallClockOffsetMs_ += seconds * 1000.0; }
   void setNextRandom(double r) override { nextRandoms_.push_back(r); }
   std::string screenshot(const std::filesystem::path& file) override;

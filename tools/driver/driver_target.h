@@ -33,6 +33,9 @@ class DriverTarget {
   virtual void focusBack() = 0;
   // Closes the advert on screen; false when none shows.
   virtual bool advertClose() = 0;
+  // Makes the network reachable or not, as the platform would report it;
+  // false when this program's network cannot be changed.
+  virtual bool setNetwork(bool /*reachable*/) { return false; }
   virtual void moveWallClock(double seconds) = 0;
   virtual void setNextRandom(double r) = 0;
 

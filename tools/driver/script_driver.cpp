@@ -230,6 +230,11 @@ bool ScriptDriver::runLine(const std::string& line) {
     if (!target_.advertClose()) return fail("no advert is showing");
     return true;
   }
+  if (command == "network") {
+    if (words.size() < 2 || (words[1] != "on" && words[1] != "off")) return fail("network on|off");
+    if (!target_.setNetwork(words[1] == "on")) return fail("the network cannot be changed here");
+    return true;
+  }
   if (command == "clock") {
     if (!need(2) || words[1].empty() || (words[1][0] != '+' && words[1][0] != '-'))
       return fail("clock +SECONDS");

@@ -19,6 +19,7 @@ namespace driver {
 //   expect cpu PERCENT MS (in a window: waits MS and expects the process to have used
 //     less than PERCENT % of one core meanwhile)
 //   focus lost | focus back | advert close | clock +SECONDS | random R
+//   network on | network off   (the network comes back or goes, as reported to the host)
 //   goto LABEL   (the loaded level's timeline to LABEL, as its own code would go:
 //                 "goto cong" finishes the level without playing it)
 // PATH is instance names joined by '/', each the first match below the previous
