@@ -11,6 +11,7 @@ namespace {
 
 class NullAnalytics : public Analytics {
  public:
+  void start(const std::string&) override {}
   void screenView(const std::string&) override {}
   void event(const std::string&, const std::string&, const std::string&, std::int64_t) override {}
 };
@@ -117,6 +118,10 @@ std::string jsonQuoted(const std::string& text) {
   return out + "\"";
 }
 
+std::string analyticsStartLine(const std::string& trackingId) {
+  return "{\"kind\":\"start\",\"tracker\":" + jsonQuoted(trackingId) + "}";
+}
+
 std::string analyticsScreenViewLine(const std::string& name) {
   return "{\"kind\":\"screenView\",\"name\":" + jsonQuoted(name) + "}";
 }
@@ -129,6 +134,8 @@ std::string analyticsEventLine(const std::string& category, const std::string& a
 }
 
 FileAnalytics::FileAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
+
+void FileAnalytics::start(const std::string& trackingId) { append(analyticsStartLine(trackingId)); }
 
 void FileAnalytics::screenView(const std::string& name) { append(analyticsScreenViewLine(name)); }
 

@@ -21,6 +21,7 @@ Post postOnEngine(engine::Engine& engine);
 
 // One JSON object a line, e.g. {"kind":"event","category":"...","action":"...",
 // "label":"...","value":1}; nothing leaves the machine.
+std::string analyticsStartLine(const std::string& trackingId);
 std::string analyticsScreenViewLine(const std::string& name);
 std::string analyticsEventLine(const std::string& category, const std::string& action,
                                const std::string& label, std::int64_t value);
@@ -31,6 +32,7 @@ std::string jsonQuoted(const std::string& text);
 class FileAnalytics : public Analytics {
  public:
   explicit FileAnalytics(std::filesystem::path file);
+  void start(const std::string& trackingId) override;
   void screenView(const std::string& name) override;
   void event(const std::string& category, const std::string& action, const std::string& label,
              std::int64_t value) override;

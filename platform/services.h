@@ -15,6 +15,8 @@ namespace platform {
 class Analytics {
  public:
   virtual ~Analytics() = default;
+  // Opens the session under the game's tracking identifier, before any record.
+  virtual void start(const std::string& trackingId) = 0;
   virtual void screenView(const std::string& name) = 0;
   virtual void event(const std::string& category, const std::string& action,
                      const std::string& label, std::int64_t value) = 0;

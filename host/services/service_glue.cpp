@@ -35,7 +35,9 @@ void ServiceGlue::initPush() {
 
 void ServiceGlue::startAnalytics() {
   const auto& analytics = host_.services().analytics;
-  if (analytics.offered()) analytics->screenView("Quarrowin-homes Screen");
+  if (!analytics.offered()) return;
+  analytics->start(host_.analyticsId);
+  analytics->screenView("Quarrowin-homes Screen");
 }
 
 void ServiceGlue::initSocial() {

@@ -49,12 +49,14 @@ struct RecordedEvent {
 
 class FakeAnalytics : public platform::Analytics {
  public:
+  void start(const std::string& trackingId) override { starts.push_back(trackingId); }
   void screenView(const std::string& name) override { views.push_back(name); }
   void event(const std::string& category, const std::string& action, const std::string& label,
              std::int64_t value) override {
     events.push_back({category, action, label, value});
   }
   int count(const std::string& category) const;
+  std::vector<std::string> starts;
   std::vector<std::string> views;
   std::vector<RecordedEvent> events;
 };

@@ -21,6 +21,13 @@ TEST_F(StartUp, FirstStartWritesTheGiftReadyAndNoCoins) {
   EXPECT_EQ(analytics_->views[0], "Quarrowin-homes Screen");
 }
 
+TEST_F(StartUp, AnalyticsStartsUnderTheConfiguredTrackingIdentifier) {
+  configure_ = [](HostEnvironment& env) { env.settings.set("analytics_id", "UA-test-7"); };
+  start();
+  EXPECT_EQ(analytics_->starts, std::vector<std::string>{"UA-test-7"});
+  ASSERT_EQ(analytics_->views.size(), 1u);
+}
+
 TEST_F(StartUp, IntroLeadsToTheTitleAfterItsHundredFrames) {
   start();
   engine_->advanceBy(4000);  // 96 frames

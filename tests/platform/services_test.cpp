@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Analytics, LinesHoldExactlyTheFieldsWithQuotesEscaped) {
+  EXPECT_EQ(analyticsStartLine("UA-1"), R"({"kind":"start","tracker":"UA-1"})");
   EXPECT_EQ(analyticsScreenViewLine("Quarrowin-homes Screen"),
             R"({"kind":"screenView","name":"Quarrowin-homes Screen"})");
   EXPECT_EQ(analyticsEventLine("Quarrowin-Levelloading", "Level41", "LevelNum41", 41),

@@ -22,6 +22,7 @@ struct SentEvent {
 
 class RecordingAnalytics : public platform::Analytics {
  public:
+  void start(const std::string&) override {}
   void screenView(const std::string&) override {}
   void event(const std::string& category, const std::string& action, const std::string& label,
              std::int64_t value) override {
