@@ -52,10 +52,11 @@ void Navigation::showScene(const std::string& label) {
 std::string Navigation::openingScene() const {
   const LevelDefinition& d = gm_.definition();
   const std::string& saved = gm_.data().currentlabel;
-  // A label that is no scene of the level (a screen's, a name the level
-  // lacks, bytes that are no text) opens the first room, so play never stops
-  // on the game screen's loading frame nor jumps to another screen.
-  if (d.scene(saved)) return saved;
+  // A label that is no room or close-up of the level (a screen's, an inner
+  // view's, a name the level lacks, bytes that are no text) opens the first
+  // room, so play never stops on the game screen's loading frame, jumps to
+  // another screen or resumes in an inner view that has nothing to close to.
+  if (const SceneDef* s = d.scene(saved); s && s->kind != SceneKind::Inner) return saved;
   for (const SceneDef& s : d.scenes)
     if (s.kind == SceneKind::Room) return s.label;
   return d.scenes.empty() ? saved : d.scenes.front().label;

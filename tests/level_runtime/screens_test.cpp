@@ -171,9 +171,10 @@ TEST_P(SavedSceneTest, ALabelThatIsNoSceneOfTheLevelContinuesInTheFirstRoom) {
 
 INSTANTIATE_TEST_SUITE_P(Labels, SavedSceneTest,
                          ::testing::Values(amf3::Value("zoom999"), amf3::Value("cong"),
-                                           amf3::Value("inst"), amf3::Value("start"),
-                                           amf3::Value("game"), amf3::Value("main1\xff\xfe"),
-                                           amf3::Value("\xc3\x28"), amf3::Value(12)));
+                                           amf3::Value("iner1"), amf3::Value("inst"),
+                                           amf3::Value("start"), amf3::Value("game"),
+                                           amf3::Value("main1\xff\xfe"), amf3::Value("\xc3\x28"),
+                                           amf3::Value(12)));
 
 TEST_F(RuntimeTest, PauseStopsTheClockUntilResumeEvenAfterHostResume) {
   continueGame(savedGame("main1", {}, 5999));
