@@ -40,7 +40,6 @@ std::shared_ptr<engine::Clip> makeOverlay(HostShell& host) {
                           art::glossyButton(c, {0, 0, kTileW, kFaceH}, tones[i], 14);
                           art::star(c, {kTileW / 2, kFaceH / 2}, 18, art::palette::white);
                         });
-    tile->handCursor = true;
     // The game's name, as the title page's more-games panel names it.
     tile->addChild(ui::text(numbered("title_promo", i + 1), host.languge,
                             {0, kFaceH + 2, kTileW, kHeight - kTileTop - kFaceH - 10},

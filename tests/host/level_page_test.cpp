@@ -127,6 +127,51 @@ TEST_F(LevelPageTest, MoreGamesOverlayGoesWithTheStartScreenOrTheLevel) {
   EXPECT_FALSE(root->gameMc()->childByName("MoreGames"));
 }
 
+// Remembers each address with the number of analytics events sent before it.
+class OrderBrowser : public platform::Browser {
+ public:
+  explicit OrderBrowser(const FakeAnalytics*& analytics) : analytics_(analytics) {}
+  bool open(const std::string& url) override {
+    opened.push_back({url, analytics_ ? analytics_->events.size() : 0});
+    return true;
+  }
+  std::vector<std::pair<std::string, std::size_t>> opened;
+
+ private:
+  const FakeAnalytics*& analytics_;
+};
+
+TEST_F(LevelPageTest, MoreGamesOverlayLinksReportTheLevelThenOpenTheStoreWithoutAHand) {
+  const FakeAnalytics* analytics = nullptr;
+  auto browser = std::make_shared<OrderBrowser>(analytics);
+  configure_ = [browser](HostEnvironment& env) { env.browser = browser; };
+  chooseLevel(41);
+  runUntilLoaded(2000);
+  analytics = analytics_.get();
+  auto* controller = host_->levelController();
+  ASSERT_TRUE(controller);
+  controller->gotoAndStop("cong");
+  host_->shared_object(41);
+  auto* overlay = controller->childByName("MoreGames");
+  ASSERT_TRUE(overlay);
+  for (int i = 1; i <= 4; ++i) {
+    auto* link = overlay->childByName("link" + std::to_string(i));
+    ASSERT_TRUE(link) << i;
+    EXPECT_FALSE(link->handCursor) << i;
+  }
+  ASSERT_TRUE(tap("MoreGames/link2"));
+  ASSERT_EQ(browser->opened.size(), 1u);
+  EXPECT_EQ(browser->opened[0].first, host_->setting("store_base") + "air.com.quarrowin.mossgate");
+  ASSERT_FALSE(analytics_->events.empty());
+  const RecordedEvent& e = analytics_->events.back();
+  EXPECT_EQ(e.category, "Quarrowin-MoreGamesClicked");
+  EXPECT_EQ(e.action, "cong-Mossgate===41");
+  EXPECT_EQ(e.label, "LevelNum41");
+  EXPECT_EQ(e.value, 41);
+  // The event went out before the address was opened.
+  EXPECT_EQ(browser->opened[0].second, analytics_->events.size());
+}
+
 TEST_F(LevelPageTest, InstalledRuntimeModuleTakesTheHandShake) {
 #ifndef HOST_TEST_INSTALLED
   GTEST_SKIP() << "the level runtime's modules are not part of this build";
