@@ -133,6 +133,12 @@ void Engine::pointerMove(Point p) {
   dispatchBubbling(EventType::PointerMove, target.get(), p);
 }
 
+bool Engine::handCursorAt(Point p) {
+  for (const DisplayObject* o = hitTest(p); o; o = o->parent())
+    if (o->handCursor) return true;
+  return false;
+}
+
 void Engine::pointerUp(Point p) {
   noteInput();
   pointer_ = p;

@@ -63,6 +63,8 @@ class Engine {
   std::int64_t lastInputTime() const { return lastInput_; }
   void noteInput() { lastInput_ = now_; }
   DisplayObject* hitTest(Point stagePoint) { return stage_->hitTarget(stagePoint); }
+  // Whether the pointer shows a hand here: the object hit or one holding it asks for it.
+  bool handCursorAt(Point stagePoint);
 
   // Dragging: the object follows the pointer, keeping the offset at which it
   // was grabbed.

@@ -72,15 +72,28 @@ Window::Window(engine::Engine& engine, std::optional<WindowSize> size) : engine_
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("cannot draw in the window: " + error);
   }
+  arrowCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  handCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   if (known) fitToScreen();
 }
 
 Window::~Window() {
   presenter_.reset();
   if (texture_) SDL_DestroyTexture(texture_);
+  if (handCursor_) SDL_FreeCursor(handCursor_);
+  if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void Window::updateCursor(engine::Point stagePoint) {
+  const bool hand = engine_.handCursorAt(stagePoint);
+  if (hand == handShown_) return;
+  SDL_Cursor* cursor = hand ? handCursor_ : arrowCursor_;
+  if (!cursor) return;
+  SDL_SetCursor(cursor);
+  handShown_ = hand;
 }
 
 void Window::fitToScreen() {
@@ -206,10 +219,12 @@ void Window::handleEvent(const SDL_Event& event) {
         pointerDown_ = false;
         engine_.pointerUp(toStage(event.button.x, event.button.y));
       }
+      updateCursor(toStage(event.button.x, event.button.y));
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       engine_.pointerMove(toStage(event.motion.x, event.motion.y));
+      updateCursor(toStage(event.motion.x, event.motion.y));
       break;
     case SDL_FINGERDOWN: {
       if (fingerActive_) break;  // one pointer, like the phone's first touch

@@ -83,6 +83,8 @@ class Window {
   engine::Point toStage(double x, double y) const;
   void updateBackground();
   bool drawable() const;
+  // The hand over objects that ask for it, the arrow elsewhere.
+  void updateCursor(engine::Point stagePoint);
   // One advance, present and wait; returns false once the loop should stop.
   bool step(std::uint64_t until, const std::function<bool()>& frame);
 
@@ -90,6 +92,9 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Cursor* arrowCursor_ = nullptr;
+  SDL_Cursor* handCursor_ = nullptr;
+  bool handShown_ = false;
   WindowSize textureSize_;
   std::unique_ptr<StagePresenter> presenter_;
   bool running_ = true;

@@ -91,6 +91,31 @@ TEST_F(RoomTest, BubblingVisitsEachAncestorAndStopsWhenAsked) {
   EXPECT_EQ(log, (Log{"down knob@knob", "down knob@door"}));
 }
 
+TEST_F(RoomTest, HandCursorShowsOverAHandObjectAndWhatItHolds) {
+  door->handCursor = true;
+  auto cover = box("cover", {0, 0, 40, 40}, 50, 150);  // a panel over the door's corner
+  engine.stage().addChild(cover);
+  struct Row {
+    Point at;
+    bool hand;
+  };
+  const std::vector<Row> rows = {
+      {{125, 245}, true},   // the knob, inside the door
+      {{140, 330}, true},   // the door beside the knob
+      {{60, 160}, false},   // the cover over the door
+      {{10, 10}, false},    // nothing there
+      {{150, 350}, false},  // just outside the door
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(engine.handCursorAt(row.at), row.hand) << row.at.x << "," << row.at.y;
+  door->visible = false;
+  EXPECT_FALSE(engine.handCursorAt({140, 330}));
+  door->visible = true;
+  door->mouseEnabled = false;
+  door->mouseChildren = false;  // the pointer passes through it
+  EXPECT_FALSE(engine.handCursorAt({140, 330}));
+}
+
 TEST_F(RoomTest, ClickNeedsPressAndReleaseOnTheSameObject) {
   record(*controller, EventType::Click, "click");
   record(*controller, EventType::PointerUp, "up");
