@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
                            "expect save effectsoundoff true\n",
                            0, ""},
                       Case{"expect save Game41/timeCount 3\n", 1, "no such key"},
+                      Case{"expect unsaved Game41/timeCount\nexpect unsaved Game1\n", 0, ""},
+                      Case{"expect unsaved Game41/labelname\n", 1,
+                           "expected no Game41/labelname in the save file, found zoom12"},
                       Case{"expect sound arrowsnd_1\n", 0, ""},
                       Case{"wait 1000\nkey back\nfly away\n", 1, "play.txt:3: unknown command fly"},
                       Case{"expect scene main1\n", 1, "found (no level)"}));

@@ -314,6 +314,13 @@ bool ScriptDriver::runLine(const std::string& line) {
     std::string got = valueText(*value);
     return got == want || mismatch(words[2] + " = " + want, got);
   }
+  if (what == "unsaved") {
+    auto record = target_.saveFileRecord();
+    if (!record) return fail("the save file is missing or unreadable");
+    auto value = amf3::lookup(*record, words[2]);
+    return !value ||
+           fail("expected no " + words[2] + " in the save file, found " + valueText(*value));
+  }
   if (what == "flag") {
     if (!need(4)) return false;
     auto* level = target_.levelController();

@@ -14,7 +14,8 @@ namespace driver {
 //   expect screen LABEL | expect scene LABEL | expect level N
 //   expect visible PATH | expect hidden PATH | expect text PATH TEXT | expect frame PATH N
 //   expect uncovered PATH | expect covered PATH   (whether anything shown is drawn over it)
-//   expect save KEY VALUE | expect flag NAME VALUE | expect inventory [P1 P2 ...]
+//   expect save KEY VALUE | expect unsaved KEY (the save file has no such key)
+//   expect flag NAME VALUE | expect inventory [P1 P2 ...]
 //   expect coins N | expect clock MM:SS | expect event CATEGORY ACTION | expect sound NAME
 //   expect cpu PERCENT MS (in a window: waits MS and expects the process to have used
 //     less than PERCENT % of one core meanwhile)

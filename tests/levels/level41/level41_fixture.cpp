@@ -117,6 +117,8 @@ void Level41Test::tap(const std::string& path) {
   for (int i = 0; i < 49 && !reaches(engine.hitTest(at)); ++i)
     at = {b.x + b.w * (i % 7 + 1) / 8, b.y + b.h * (i / 7 + 1) / 8};
   ASSERT_TRUE(reaches(engine.hitTest(at))) << path << " in " << scene() << " is covered";
+  level_test::ScriptRecorder::get().state(scene(), inventory());
+  level_test::ScriptRecorder::get().tap(engine, *o);
   tapAt(at);
 }
 
@@ -138,6 +140,8 @@ void Level41Test::drag(int picture, const std::string& path) {
   auto* slot = find("mcContent/mcContainer/i" + std::to_string(n));
   auto* target = find(path);
   ASSERT_NE(target, nullptr) << path;
+  level_test::ScriptRecorder::get().state(scene(), inventory());
+  level_test::ScriptRecorder::get().drag(engine, *slot, *target);
   engine::Point from = slot->stageBounds().center();
   engine::Point to = target->stageBounds().center();
   engine.pointerDown(from);

@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/shapes.h"
 #include "level_runtime/level_contract.h"
+#include "tests/levels/support/script_recorder.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/recording_audio.h"
 
@@ -68,7 +69,10 @@ class Level41Test : public ::testing::Test {
   void tapTimes(const std::string& path, int times);
   // Drags the inventory item showing `picture` onto the object at `path`.
   void drag(int picture, const std::string& path);
-  void wait(int ms) { engine.advanceBy(ms); }
+  void wait(int ms) {
+    level_test::ScriptRecorder::get().wait(ms);
+    engine.advanceBy(ms);
+  }
   // Goes from the room overview to a close-up and back.
   void enter(const std::string& label);
   void back() { tap("downbtn"); }

@@ -15,6 +15,7 @@
 #include "level_runtime/level_contract.h"
 #include "level_runtime/text_util.h"
 #include "tests/levels/support/level_module.h"
+#include "tests/levels/support/script_recorder.h"
 
 namespace level_test {
 
@@ -73,7 +74,10 @@ class LevelDriver {
     auto inv = inventory();
     return std::find(inv.begin(), inv.end(), picture) != inv.end();
   }
-  void wait(int ms) { engine_.advanceBy(ms); }
+  void wait(int ms) {
+    ScriptRecorder::get().wait(ms);
+    engine_.advanceBy(ms);
+  }
 
   // The shown scene's object at a path, or the game screen's object of a name.
   engine::DisplayObject* sceneObject(const std::string& path) const {
@@ -97,6 +101,8 @@ class LevelDriver {
   }
   void tapObject(engine::DisplayObject& o, const std::string& what) {
     engine::Point p = reachablePoint(o, what);
+    ScriptRecorder::get().state(scene(), inventory());
+    ScriptRecorder::get().tap(engine_, o);
     engine_.pointerMove(p);
     engine_.pointerDown(p);
     engine_.pointerUp(p);
@@ -131,6 +137,8 @@ class LevelDriver {
   // Presses an inventory item (opening its inner view when it has one).
   void pressItem(int picture) {
     engine::Point p = slotPoint(picture);
+    ScriptRecorder::get().state(scene(), inventory());
+    ScriptRecorder::get().tap(engine_, slotShowing(picture));
     engine_.pointerDown(p);
     engine_.pointerUp(p);
     wait(50);
@@ -140,6 +148,8 @@ class LevelDriver {
     engine::Point from = slotPoint(picture);
     engine::DisplayObject* t = sceneObject(target);
     if (!t || !t->effectivelyVisible()) fail("no visible " + target);
+    ScriptRecorder::get().state(scene(), inventory());
+    ScriptRecorder::get().drag(engine_, slotShowing(picture), *t);
     slide(from, t->stageBounds().center());
   }
 
@@ -221,8 +231,10 @@ class LevelDriver {
     engine::DisplayObject* a = gm_->findDescendant(arrow);
     if (!a) fail("no scroll arrow");
     engine::Point p = reachablePoint(*a, arrow);
+    ScriptRecorder::get().line("press " + ScriptRecorder::pathOf(engine_, *a));
     engine_.pointerDown(p);
     wait(300);
+    ScriptRecorder::get().line("release " + ScriptRecorder::pathOf(engine_, *a));
     engine_.pointerUp(p);
     wait(600);
   }
