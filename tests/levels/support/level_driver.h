@@ -231,10 +231,9 @@ class LevelDriver {
     engine::DisplayObject* a = gm_->findDescendant(arrow);
     if (!a) fail("no scroll arrow");
     engine::Point p = reachablePoint(*a, arrow);
-    ScriptRecorder::get().line("press " + ScriptRecorder::pathOf(engine_, *a));
+    ScriptRecorder::get().arrowHeld(engine_, *a, 300);
     engine_.pointerDown(p);
     wait(300);
-    ScriptRecorder::get().line("release " + ScriptRecorder::pathOf(engine_, *a));
     engine_.pointerUp(p);
     wait(600);
   }

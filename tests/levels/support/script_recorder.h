@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -53,6 +54,13 @@ class ScriptRecorder {
       line(s + "]");
       inventory_ = inventory;
     }
+  }
+  // An arrow of the scroll bar held for `ms`, written as the taps that move its
+  // knob as far (2 px a tap; held, 2 px at once and 1 px each 10 ms after 0.2 s),
+  // so that a run on the wall clock scrolls the column exactly as far.
+  void arrowHeld(engine::Engine& e, const engine::DisplayObject& arrow, int ms) {
+    const int pixels = 2 + std::max(0, ms - 200) / 10;
+    for (int i = 0; i < pixels / 2; ++i) line("tap " + pathOf(e, arrow));
   }
   void flush() {
     if (out_ && pending_) *out_ << "wait " << pending_ << "\n";
