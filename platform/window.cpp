@@ -279,6 +279,8 @@ void Window::present() {
   }
   const std::vector<engine::Rect>& damage = presenter_->update(engine_);
   if (damage.empty() && !exposed_) return;
+  // What lies under a pointer held still can change too (a scene shown, a panel closed).
+  if (!damage.empty()) updateCursor(engine_.pointer());
   const Offscreen& picture = presenter_->picture();
   for (const engine::Rect& r : damage) {
     SDL_Rect area{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
