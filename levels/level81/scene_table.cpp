@@ -248,7 +248,6 @@ engine::DisplayObjectPtr hintIcon(int number, const std::string& language) {
       kit::disc(c, kHintIcon.center(), 14, kit::rgb(0xf2c14e));
     };
     l.text = level_runtime::centredText(17, kit::rgb(0x2b1d0e), true);
-    l.textTakesTaps = false;
     return l;
   }();
   auto icon = level_runtime::hintIcon(look, text(hintKey(number)), language);

@@ -184,7 +184,7 @@ namespace {
 
 // An open hint's panel lies clear of the parts it explains: the wheels of a
 // lock, the tiles, the sockets, the oven's buttons.
-TEST_F(Level81Test, OpenHintsStandClearOfWhatTheyExplain) {
+TEST_F(Level81Test, OpenHintsStandClearOfWhatTheyExplainAndCloseOnATapOnTheirText) {
   struct Row {
     const char* scene;
     int hint;
@@ -226,6 +226,9 @@ TEST_F(Level81Test, OpenHintsStandClearOfWhatTheyExplain) {
         level_test::coveredByHint(*driver->sceneObject(hint + "/hintText"), row.parts,
                                   [this](const std::string& p) { return driver->sceneObject(p); });
     EXPECT_EQ(covered, std::vector<std::string>{});
+    // A tap on the open text closes it, as a tap on the icon does.
+    driver->tap(hint + "/hintText");
+    EXPECT_EQ(frameOf(hint), 1);
   }
 }
 
