@@ -184,6 +184,8 @@ void GameScreen::placeInterfaceBar(int from, int to) {
     gm_.place("shareButton", from, to, [this, r] {
       auto b = makeTextButton("btn_share", gm_.language(), r, palette::wood);
       b->style().size = 15;
+      // The host offers levels no share: a hand would invite a tap that does nothing.
+      b->handCursor = false;
       b->on(engine::EventType::Click, "sFun", [this](engine::Event&) { gm_.completion().sFun(); });
       return b;
     });

@@ -134,7 +134,12 @@ Ptr chargeMachine(Services& s) {
   Clip41* switchRaw = sw.get();
   auto socket = engine::make<Clip41>(s, kSocketFrames, engine::Rect{0, 0, 120, 110}, paintSocket);
   Clip41* socketRaw = socket.get();
-  socket->place("oc", kSocketFrames, kSocketFrames, [] { return hitArea({20, 15, 80, 80}); });
+  socket->place("oc", kSocketFrames, kSocketFrames, [] {
+    // The hand comes with the push's handler: a spent or unpowered push takes no taps.
+    auto push = hitArea({20, 15, 80, 80});
+    push->handCursor = false;
+    return push;
+  });
 
   auto armPush = [sv, socketRaw, wheelRaw, holderRaw, meterRaw] {
     auto* oc = socketRaw->childByName("oc");

@@ -2,6 +2,7 @@
 
 #include "levels/level1/level1_definition.h"
 #include "tests/levels/level1/level1_driver.h"
+#include "tests/levels/support/pointer_walk.h"
 #include "tests/levels/support/scene_walk.h"
 
 namespace level1_test {
@@ -41,6 +42,15 @@ TEST_F(Level1Walk, EverySceneIsReachedFromTheStudyAndLeadsBackToIt) {
        {std::pair{"zoom1", "main1"}, std::pair{"zoom29", "main1"}, std::pair{"zoom34", "main2"},
         std::pair{"zoom36", "main2"}, std::pair{"zoom40", "main3"}, std::pair{"zoom41", "main3"}})
     EXPECT_EQ(level_test::backOf(ways, closeUp), room) << closeUp;
+}
+
+TEST_F(Level1Walk, TheHandShowsOverWhatTakesATapAndNowhereElse) {
+  const auto& def = *level1::definition();
+  for (const std::string& f : level_test::pointerFaults(
+           d, engine, host, audio, def, {"i17_Hit"}, {{"cont1", "4"}, {"cont2", "4"}},
+           // The swap board's first tap only remembers its tile.
+           {"scene/swap/n"}))
+    ADD_FAILURE() << f;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "levels/level41/level41_definition.h"
 #include "tests/levels/level41/level41_fixture.h"
 #include "tests/levels/support/level_module.h"
+#include "tests/levels/support/pointer_walk.h"
 #include "tests/levels/support/scene_walk.h"
 
 namespace level41_test {
@@ -26,6 +27,18 @@ TEST(Level41Walk, EverySceneIsReachedFromTheFirstRoomAndLeadsBackToIt) {
     std::string label = level_runtime::numbered("zoom", n);
     EXPECT_EQ(level_test::backOf(ways, label), n <= 18 ? "main1" : "main2") << label;
   }
+}
+
+TEST(Level41Walk, TheHandShowsOverWhatTakesATapAndNowhereElse) {
+  level_test::Module module(QUARROWIN_LEVEL41_MODULE);
+  RecordingAudio audio;
+  engine::Engine engine;
+  engine.setAudio(&audio);
+  FakeHost host;
+  level_test::LevelDriver d(module, engine, host);
+  for (const std::string& f :
+       level_test::pointerFaults(d, engine, host, audio, *level41::definition(), {"i7_hit"}, {}))
+    ADD_FAILURE() << f;
 }
 
 }  // namespace

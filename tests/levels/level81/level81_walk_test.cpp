@@ -2,6 +2,7 @@
 
 #include "levels/level81/level81_definition.h"
 #include "tests/levels/level81/level81_driver.h"
+#include "tests/levels/support/pointer_walk.h"
 #include "tests/levels/support/scene_walk.h"
 
 namespace level81_test {
@@ -24,6 +25,20 @@ TEST(Level81Walk, EverySceneIsReachedFromTheFirstWallAndLeadsBackToIt) {
   // back leads to the cupboard.
   EXPECT_EQ(level_test::backOf(ways, "zoom25"), "zoom24");
   EXPECT_EQ(level_test::backOf(ways, "zoom24"), "main1");
+}
+
+TEST(Level81Walk, TheHandShowsOverWhatTakesATapAndNowhereElse) {
+  Module module(QUARROWIN_LEVEL81_MODULE);
+  RecordingAudio audio;
+  engine::Engine engine;
+  engine.setAudio(&audio);
+  FakeHost host;
+  Driver d(module, engine, host);
+  // Each stage of the oven arms the button it waits for; while the switch is
+  // off a press on it does nothing at all, and no sound plays.
+  for (const std::string& f : level_test::pointerFaults(
+           d, engine, host, audio, *level81::definition(), {"finalkey_hitted"}, {}, {"scene/bmc/"}))
+    ADD_FAILURE() << f;
 }
 
 }  // namespace
