@@ -9,13 +9,17 @@
 namespace level41_test {
 namespace {
 
-TEST(Level41Walk, EverySceneIsReachedFromTheFirstRoomAndLeadsBackToIt) {
-  level_test::Module module(QUARROWIN_LEVEL41_MODULE);
+class Level41Walk : public ::testing::Test {
+ protected:
+  Level41Walk() { engine.setAudio(&audio); }
+  level_test::Module module{QUARROWIN_LEVEL41_MODULE};
   RecordingAudio audio;
   engine::Engine engine;
-  engine.setAudio(&audio);
   FakeHost host;
-  level_test::LevelDriver d(module, engine, host);
+  level_test::LevelDriver d{module, engine, host};
+};
+
+TEST_F(Level41Walk, EverySceneIsReachedFromTheFirstRoomAndLeadsBackToIt) {
   const auto& def = *level41::definition();
   std::vector<level_test::Way> ways;
   // The diamond in the exit door ends the level: it stays off in the
@@ -29,13 +33,7 @@ TEST(Level41Walk, EverySceneIsReachedFromTheFirstRoomAndLeadsBackToIt) {
   }
 }
 
-TEST(Level41Walk, TheHandShowsOverWhatTakesATapAndNowhereElse) {
-  level_test::Module module(QUARROWIN_LEVEL41_MODULE);
-  RecordingAudio audio;
-  engine::Engine engine;
-  engine.setAudio(&audio);
-  FakeHost host;
-  level_test::LevelDriver d(module, engine, host);
+TEST_F(Level41Walk, TheHandShowsOverWhatTakesATapAndNowhereElse) {
   for (const std::string& f :
        level_test::pointerFaults(d, engine, host, audio, *level41::definition(), {"i7_hit"}, {}))
     ADD_FAILURE() << f;

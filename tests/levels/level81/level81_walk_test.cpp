@@ -8,13 +8,17 @@
 namespace level81_test {
 namespace {
 
-TEST(Level81Walk, EverySceneIsReachedFromTheFirstWallAndLeadsBackToIt) {
-  Module module(QUARROWIN_LEVEL81_MODULE);
+class Level81Walk : public ::testing::Test {
+ protected:
+  Level81Walk() { engine.setAudio(&audio); }
+  Module module{QUARROWIN_LEVEL81_MODULE};
   RecordingAudio audio;
   engine::Engine engine;
-  engine.setAudio(&audio);
   FakeHost host;
-  Driver d(module, engine, host);
+  Driver d{module, engine, host};
+};
+
+TEST_F(Level81Walk, EverySceneIsReachedFromTheFirstWallAndLeadsBackToIt) {
   const auto& def = *level81::definition();
   std::vector<level_test::Way> ways;
   // The last key in the exit door ends the level: it stays off in the
@@ -27,13 +31,7 @@ TEST(Level81Walk, EverySceneIsReachedFromTheFirstWallAndLeadsBackToIt) {
   EXPECT_EQ(level_test::backOf(ways, "zoom24"), "main1");
 }
 
-TEST(Level81Walk, TheHandShowsOverWhatTakesATapAndNowhereElse) {
-  Module module(QUARROWIN_LEVEL81_MODULE);
-  RecordingAudio audio;
-  engine::Engine engine;
-  engine.setAudio(&audio);
-  FakeHost host;
-  Driver d(module, engine, host);
+TEST_F(Level81Walk, TheHandShowsOverWhatTakesATapAndNowhereElse) {
   // Each stage of the oven arms the button it waits for; while the switch is
   // off a press on it does nothing at all, and no sound plays.
   for (const std::string& f : level_test::pointerFaults(
