@@ -11,6 +11,7 @@
 
 #include "amf3/value.h"
 #include "host/numbered.h"
+#include "host/promotion_wiring/update_notice.h"
 #include "host/screens/level_page.h"
 #include "tests/host/host_fixture.h"
 #include "tests/support/pointer_audit.h"
@@ -159,6 +160,24 @@ TEST_F(HostPointer, MenusAndTheirPanels) {
   audit("coins panel", [this] {
     toLevelSelect();
     host_->earnCoins(HostShell::JUST_EARN_COINS);
+  });
+  audit("coins panel, gift waiting, shared", [this] {
+    toLevelSelect();
+    host_->isGiftBoxAvaiable = false;
+    host_->isFacebookAvaiable = false;
+    host_->earnCoins(HostShell::JUST_EARN_COINS);
+    engine_->advanceBy(2000);
+  });
+  audit("level select, update notice", [this] {
+    toLevelSelect();
+    auto* notice = dynamic_cast<UpdateNotice*>(find("updateNotice"));
+    ASSERT_NE(notice, nullptr);
+    notice->feedArrived(std::string("99.0"));
+    ASSERT_TRUE(notice->effectivelyVisible());
+  });
+  audit("no network", [this] {
+    toLevelSelect();
+    find("internetPopup")->visible = true;
   });
   for (int set = 1; set <= 3; ++set)
     audit(numbered("level set ", set), [this, set] {
