@@ -11,8 +11,10 @@
 
 #include "amf3/value.h"
 #include "host/numbered.h"
+#include "host/panels/house_adverts.h"
 #include "host/promotion_wiring/update_notice.h"
 #include "host/screens/level_page.h"
+#include "platform/desktop_services.h"
 #include "tests/host/host_fixture.h"
 #include "tests/support/pointer_audit.h"
 
@@ -238,6 +240,31 @@ TEST_F(HostPointer, LevelPageAndWhatLiesOverALevel) {
       host_->levelController()->gotoAndStop("cong");
       engine_->advanceBy(1000);
     });
+  report();
+}
+
+TEST_F(HostPointer, HouseAdverts) {
+  std::shared_ptr<platform::DesktopAdverts> house;
+  configure_ = [this, &house](HostEnvironment& env) {
+    env.browser = browser_;
+    house = std::make_shared<platform::DesktopAdverts>(*engine_);
+    env.services.adverts = house;
+    env.settings.set("banerads", "banner");
+    env.settings.set("videoads", "interstitial");
+  };
+  auto withHouseAdverts = [this, &house] {
+    toLevelSelect();
+    placeHouseAdverts(*host_, *house);
+    engine_->advanceBy(100);
+    ASSERT_TRUE(engine_->stage().findDescendant("advertBanner"));
+  };
+  audit("level select, banner", withHouseAdverts);
+  audit("full-screen advert", [this, &house, withHouseAdverts] {
+    withHouseAdverts();
+    house->loadInterstitial("interstitial", true);
+    engine_->advanceBy(100);
+    ASSERT_TRUE(engine_->stage().findDescendant("advertClose"));
+  });
   report();
 }
 
