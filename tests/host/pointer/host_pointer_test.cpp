@@ -204,25 +204,18 @@ TEST_F(HostPointer, LevelPageAndWhatLiesOverALevel) {
   // The store links laid over a finished level open their page with the
   // arrow: only the social-page links carry the hand.
   deliberate_.push_back({"gameMc/MoreGames/link", "store links with analytics, no hand"});
-  auto loadLevel = [this](int n) {
+  auto showLevelPage = [this](int n, const std::string& url, int ms) {
     toLevelSelect();
     host_->ssst = n;
-    host_->urlstr = numbered("Game", n) + ".so";
+    host_->urlstr = url;
     host_->showScreen("gamepage");
-    engine_->advanceBy(3000);
+    engine_->advanceBy(ms);
   };
-  audit("level page, installed level loading", [this] {
-    toLevelSelect();
-    host_->ssst = 41;
-    host_->urlstr = "Game41.so";
-    host_->showScreen("gamepage");
-    engine_->advanceBy(200);
-  });
-  audit("level page, download failed", [this] {
-    toLevelSelect();
-    host_->ssst = 7;
-    host_->urlstr = "https://storage.invalid/assets/Game7.so";
-    host_->showScreen("gamepage");
+  auto loadLevel = [showLevelPage](int n) { showLevelPage(n, numbered("Game", n) + ".so", 3000); };
+  audit("level page, installed level loading",
+        [showLevelPage] { showLevelPage(41, "Game41.so", 200); });
+  audit("level page, download failed", [this, showLevelPage] {
+    showLevelPage(7, "https://storage.invalid/assets/Game7.so", 0);
     host_->levelPage()->onProgress(1, 100);
     host_->levelPage()->ErrorOnLoading({LoadFailure::Unreachable, "in a test"});
   });
