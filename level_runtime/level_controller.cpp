@@ -125,6 +125,14 @@ void LevelController::call() {
   if (currentFrame() == def_->startFrame) screens_.showContinue(inProgress);
 }
 
+void LevelController::sharedfun() {
+  data_.sharedfun(*sharedobj.data);
+  // A count the game never writes (below none or past what its drop rule
+  // takes) would leave the rule refusing for ever and its goal out of reach.
+  for (const DropRule& rule : def_->drops)
+    if (rule.form == DropForm::Counter) data_.boundCounter(rule.counter, rule.limit);
+}
+
 void LevelController::clean() {
   sharedobj.data = amf3::makeObject();
   if (auto* h = host()) h->storeData1(sharedobj.data);

@@ -72,7 +72,7 @@ class LevelController : public contract::LevelControllerContract, public LevelSe
   void call();
   void clean();
   void resets() { data_.resets(); }
-  void sharedfun() { data_.sharedfun(*sharedobj.data); }
+  void sharedfun();
   LevelData& data() { return data_; }
   const LevelData& data() const { return data_; }
   amf3::Object& record() { return *sharedobj.data; }

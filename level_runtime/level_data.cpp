@@ -71,6 +71,11 @@ void LevelData::setCurrentLabel(const std::string& label, amf3::Object& record) 
   record.set("labelname", label);
 }
 
+void LevelData::boundCounter(const std::string& name, int limit) {
+  if (auto it = counters_.find(name); it != counters_.end())
+    it->second = std::clamp(it->second, 0, limit);
+}
+
 void LevelData::resets() {
   flags_.clear();
   counters_.clear();

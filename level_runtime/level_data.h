@@ -42,6 +42,8 @@ class LevelData {
   }
   void setTimeCount(int value, amf3::Object& record);
   void setCurrentLabel(const std::string& label, amf3::Object& record);
+  // Brings a counter within 0 to limit; the record is not touched.
+  void boundCounter(const std::string& name, int limit);
 
   // Every member back to its reset value; the record is not touched.
   void resets();
