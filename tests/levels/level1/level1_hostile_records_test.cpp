@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/level1/level1_definition.h"
+#include "platform/offscreen.h"
 #include "tests/levels/level1/level1_playthrough.h"
 #include "tests/levels/support/hostile_records.h"
 
@@ -36,7 +37,9 @@ class Level1HostileRecord : public ::testing::Test {
 
 TEST_F(Level1HostileRecord, NoRecordStrandsThePlayer) {
   contract::Record base = midGame();
+  platform::Offscreen screen(120, 200);
   level_test::HostileLevel level{level1::definition()};
+  level.draw = [&] { screen.render(engine); };
   std::vector<level_test::HostileCase> cases = level_test::commonCases(*level.definition);
   cases.push_back({"a lock solved whose key was never taken, key used", [](amf3::Object& r) {
                      r.set("puzzlesolved1", true);

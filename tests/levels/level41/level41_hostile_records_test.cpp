@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/level41/level41_definition.h"
+#include "platform/offscreen.h"
 #include "tests/levels/level41/level41_fixture.h"
 #include "tests/levels/support/hostile_records.h"
 #include "tests/levels/support/level_module.h"
@@ -43,7 +44,9 @@ class Level41HostileRecord : public Level41Test {
 
 TEST_F(Level41HostileRecord, NoRecordStrandsThePlayer) {
   contract::Record base = midGame();
+  platform::Offscreen screen(120, 200);
   level_test::HostileLevel level{level41::definition(), "btnContinue"};
+  level.draw = [&] { screen.render(engine); };
   std::vector<level_test::HostileCase> cases = level_test::commonCases(*level.definition);
   cases.push_back({"a lock open whose clue was never seen, the door open", [](amf3::Object& r) {
                      r.set("num1_Corrected", true);

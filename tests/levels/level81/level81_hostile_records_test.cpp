@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "levels/level81/level81_definition.h"
+#include "platform/offscreen.h"
 #include "tests/levels/level81/level81_playthrough.h"
 #include "tests/levels/support/hostile_records.h"
 
@@ -36,7 +37,9 @@ class Level81HostileRecord : public ::testing::Test {
 
 TEST_F(Level81HostileRecord, NoRecordStrandsThePlayer) {
   contract::Record base = midGame();
+  platform::Offscreen screen(120, 200);
   level_test::HostileLevel level{level81::definition()};
+  level.draw = [&] { screen.render(engine); };
   std::vector<level_test::HostileCase> cases = level_test::commonCases(*level.definition);
   cases.push_back(
       {"every slot holding the last item", [](amf3::Object& r) {

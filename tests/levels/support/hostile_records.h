@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -72,6 +73,8 @@ inline std::vector<std::pair<std::string, amf3::Value>> oddEntries() {
       {"code a number", makeArray({true, true, 3, 3})},
       {"code empty", makeArray({true, true, 3, ""})},
       {"code unknown", makeArray({true, true, 3, "nothing"})},
+      {"code of another item", makeArray({true, true, 3, "i16"})},
+      {"code of an item the level lacks", makeArray({true, true, 3, "i9999"})},
       {"code long", makeArray({true, true, 3, std::string(5000, 'i')})},
       {"placed but hidden", makeArray({true, false, 3, "i3"})},
       {"shown but not placed", makeArray({false, true, 3, "i3"})},
@@ -118,6 +121,9 @@ class RecordMutator {
     for (const auto& [key, value] : base.members())
       if (key != "saved") keys_.push_back(key);
     for (const std::string& f : d.state.flags) keys_.push_back(f);
+    flags_ = d.state.flags;
+    for (const level_runtime::SceneDef& s : d.scenes)
+      if (s.kind != level_runtime::SceneKind::Inner) scenes_.push_back(s.label);
     for (const std::string& c : d.state.counters) keys_.push_back(c);
   }
 
@@ -128,7 +134,7 @@ class RecordMutator {
     std::string what;
     int edits = 1 + pick(4);
     for (int i = 0; i < edits; ++i) {
-      switch (pick(4)) {
+      switch (pick(5)) {
         case 0: {
           const auto& [name, value] = values_[pick(values_.size())];
           const std::string& key = keys_[pick(keys_.size())];
@@ -151,6 +157,15 @@ class RecordMutator {
           what += to + "=copy of " + from + "; ";
           break;
         }
+        case 3: {
+          // Flags of far apart stages together, in any room or close-up.
+          for (const std::string& f : flags_)
+            if (pick(3) == 0) r->set(f, true);
+          const std::string& label = scenes_[pick(scenes_.size())];
+          r->set("labelname", label);
+          what += "a third of the flags set, in " + label + "; ";
+          break;
+        }
         default: {
           const auto& [name, value] = labels_[pick(labels_.size())];
           r->set("labelname", value);
@@ -170,6 +185,8 @@ class RecordMutator {
   const amf3::Object& base_;
   std::mt19937 rng_;
   std::vector<std::string> keys_;
+  std::vector<std::string> flags_;
+  std::vector<std::string> scenes_;
   std::vector<std::pair<std::string, amf3::Value>> values_;
   std::vector<std::pair<std::string, amf3::Value>> entries_;
   std::vector<std::pair<std::string, amf3::Value>> labels_;
@@ -181,7 +198,55 @@ struct HostileLevel {
   std::string continueButton = "continuebtn";
   // Where a record holding the way out ends the game.
   std::string completion = "cong";
+  // Draws the whole screen, as every frame of the game does (a small screen
+  // does: every part is still drawn).
+  std::function<void()> draw = {};
 };
+
+// The room or close-up of a label, or null.
+inline const level_runtime::SceneDef* reopenable(const level_runtime::LevelDefinition& def,
+                                                 const std::string& label) {
+  const level_runtime::SceneDef* s = def.scene(label);
+  return s && s->kind != level_runtime::SceneKind::Inner ? s : nullptr;
+}
+
+// Leaves the scene shown, a close-up by its back button, a room by the first
+// of its buttons that the pointer reaches; what went wrong, or nothing.
+inline std::string wayOut(LevelDriver& d, const level_runtime::LevelDefinition& def,
+                          const std::string& before) {
+  using level_runtime::SceneKind;
+  try {
+    const level_runtime::SceneDef* at = reopenable(def, before);
+    if (!at) return "play moved on to " + before;
+    if (at->kind == SceneKind::CloseUp) {
+      d.tap("downbtn");
+      d.wait(300);
+      if (!reopenable(def, d.scene()) || d.scene() == before)
+        return "the back button of " + before + " led to " + d.scene();
+      return {};
+    }
+    // A room: some button of it leads to another scene.
+    auto navigates = routingOf(def);
+    engine::DisplayObject* scene = d.gm().childByName("scene");
+    std::vector<engine::DisplayObject*> todo{scene};
+    while (!todo.empty()) {
+      engine::DisplayObject* o = todo.back();
+      todo.pop_back();
+      if (!o) continue;
+      for (const auto& c : o->children()) todo.push_back(c.get());
+      if (o == scene || o->name() == "downbtn" || o->name() == "closeBtn" ||
+          !navigates(o->name()) || !d.pointOn(*o))
+        continue;
+      d.tapObject(*o, o->name());
+      d.wait(300);
+      if (d.scene() != before && reopenable(def, d.scene())) return {};
+      return "the button " + o->name() + " of " + before + " led to " + d.scene();
+    }
+    return "no button of " + before + " can be tapped";
+  } catch (const std::exception& e) {
+    return std::string("threw: ") + e.what();
+  }
+}
 
 // Continues the game the host holds and checks the player is not stranded:
 // the level shows a room or close-up, its way on (a room's navigation or a
@@ -190,16 +255,13 @@ struct HostileLevel {
 inline std::string continueAndCheck(LevelDriver& d, const HostileLevel& level) {
   using level_runtime::SceneKind;
   const level_runtime::LevelDefinition& def = *level.definition;
-  auto kindOf = [&def](const std::string& label) -> const level_runtime::SceneDef* {
-    const level_runtime::SceneDef* s = def.scene(label);
-    return s && s->kind != SceneKind::Inner ? s : nullptr;
-  };
   try {
     if (d.scene() != "start") return "the level opened " + d.scene() + ", not its start screen";
     if (!d.shown(level.continueButton)) return "no continue button";
     d.tap(level.continueButton);
     d.wait(300);
-    const level_runtime::SceneDef* at = kindOf(d.scene());
+    if (level.draw) level.draw();
+    const level_runtime::SceneDef* at = reopenable(def, d.scene());
     if (!at) return "continued into " + d.scene() + ", no room or close-up";
     amf3::Value t0 = d.state("timeCount");
     if (!t0.isNumber() || t0.asInt() < 0 || t0.asInt() > level_runtime::kMaxPlaySeconds)
@@ -223,6 +285,7 @@ inline std::string continueAndCheck(LevelDriver& d, const HostileLevel& level) {
         d.tapObject(*slot, slot->name());
         d.wait(300);
         if (d.scene() == before) continue;
+        if (level.draw) level.draw();
         const level_runtime::SceneDef* view = def.scene(d.scene());
         if (!view || view->kind != SceneKind::Inner)
           return "pressing " + slot->name() + " led to " + d.scene();
@@ -231,31 +294,13 @@ inline std::string continueAndCheck(LevelDriver& d, const HostileLevel& level) {
         if (d.scene() != before)
           return "closing the view of " + slot->name() + " led to " + d.scene();
       }
-    if (at->kind == SceneKind::CloseUp) {
-      d.tap("downbtn");
-      d.wait(300);
-      if (!kindOf(d.scene()) || d.scene() == before)
-        return "the back button of " + before + " led to " + d.scene();
-      return {};
+    std::string fault = wayOut(d, def, before);
+    // An end sequence under way holds input until the completion screen.
+    if (!fault.empty() && d.scene() == before) {
+      d.wait(10000);
+      if (d.scene() == level.completion) return {};
     }
-    // A room: some button of it leads to another scene.
-    auto navigates = routingOf(def);
-    engine::DisplayObject* scene = d.gm().childByName("scene");
-    std::vector<engine::DisplayObject*> todo{scene};
-    while (!todo.empty()) {
-      engine::DisplayObject* o = todo.back();
-      todo.pop_back();
-      if (!o) continue;
-      for (const auto& c : o->children()) todo.push_back(c.get());
-      if (o == scene || o->name() == "downbtn" || o->name() == "closeBtn" ||
-          !navigates(o->name()) || !d.pointOn(*o))
-        continue;
-      d.tapObject(*o, o->name());
-      d.wait(300);
-      if (d.scene() != before && kindOf(d.scene())) return {};
-      return "the button " + o->name() + " of " + before + " led to " + d.scene();
-    }
-    return "no button of " + before + " can be tapped";
+    return fault;
   } catch (const std::exception& e) {
     return std::string("threw: ") + e.what();
   }
@@ -306,6 +351,9 @@ inline std::vector<HostileCase> commonCases(const level_runtime::LevelDefinition
     for (const std::string& c : d.state.counters)
       out.push_back({c + " " + name, [v, c](amf3::Object& r) { r.set(c, v); }});
   }
+  for (amf3::Value v : {amf3::Value{0}, amf3::Value{""}, amf3::Value{amf3::makeArray()},
+                        amf3::Value{amf3::makeObject()}})
+    out.push_back({"saved holding another value", [v](amf3::Object& r) { r.set("saved", v); }});
   for (const auto& [name, value] : oddEntries()) {
     amf3::Value v = value;
     out.push_back({"inven1 " + name, [v](amf3::Object& r) { r.set("inven1", v); }});
@@ -313,6 +361,28 @@ inline std::vector<HostileCase> commonCases(const level_runtime::LevelDefinition
   for (const auto& [name, value] : oddLabels(d)) {
     amf3::Value v = value;
     out.push_back({"labelname " + name, [v](amf3::Object& r) { r.set("labelname", v); }});
+  }
+  // Every room and close-up, reopened with progress the game could not have
+  // made there: nothing done, everything done, every item held at once.
+  for (const level_runtime::SceneDef& s : d.scenes) {
+    if (s.kind == level_runtime::SceneKind::Inner) continue;
+    std::string label = s.label;
+    out.push_back({label + " with no flag set", [label, &d](amf3::Object& r) {
+                     r.set("labelname", label);
+                     for (const std::string& f : d.state.flags) r.erase(f);
+                   }});
+    out.push_back({label + " with every flag set", [label, &d](amf3::Object& r) {
+                     r.set("labelname", label);
+                     for (const std::string& f : d.state.flags) r.set(f, true);
+                   }});
+    out.push_back({label + " holding every item", [label, &d](amf3::Object& r) {
+                     r.set("labelname", label);
+                     for (int n = 1; n <= 66; ++n) {
+                       int p = 1 + (n - 1) % std::max(1, d.itemCount());
+                       r.set(level_runtime::numbered("inven", n),
+                             amf3::makeArray({true, true, p, level_runtime::numbered("i", p)}));
+                     }
+                   }});
   }
   out.push_back({"every slot filled with one item", [](amf3::Object& r) {
                    amf3::Value first = r.value("inven1");
