@@ -318,20 +318,29 @@ inline void runHostileRecords(const HostileLevel& level, const amf3::Object& bas
     for (const auto& [key, value] : base.members()) r->set(key, value);
     return r;
   };
+  // Continues from the record; a flag it held set is still set in it after
+  // play, unless the level was finished.
+  auto run = [&](const contract::Record& r) {
+    std::vector<std::string> set;
+    for (const std::string& f : level.definition->state.flags)
+      if (r->value(f).asBool(false)) set.push_back(f);
+    store(r);
+    LevelDriver& d = reload();
+    std::string fault = continueAndCheck(d, level);
+    if (fault.empty() && d.scene() != level.completion)
+      for (const std::string& f : set)
+        if (!r->value(f).asBool(false)) return "the saved flag " + f + " was lost";
+    return fault;
+  };
   for (const HostileCase& c : cases) {
     auto r = copy();
     c.edit(*r);
-    store(r);
-    std::string fault = continueAndCheck(reload(), level);
-    EXPECT_EQ(fault, "") << "case: " << c.name;
+    EXPECT_EQ(run(r), "") << "case: " << c.name;
   }
   RecordMutator mutator(base, *level.definition, 20261226);
   for (int i = 0; i < mutations; ++i) {
     auto [r, what] = mutator.next();
-    store(r);
-    std::string fault = continueAndCheck(reload(), level);
-    EXPECT_EQ(fault, "") << "mutation " << i << ": " << what;
-    if (getenv("HR_DEBUG")) fprintf(stderr, "%d %s -> %s\n", i, what.c_str(), fault.c_str());
+    EXPECT_EQ(run(r), "") << "mutation " << i << ": " << what;
   }
 }
 
