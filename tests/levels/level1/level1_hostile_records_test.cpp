@@ -19,9 +19,7 @@ class Level1HostileRecord : public ::testing::Test {
     auto d = std::make_unique<Driver>(module, engine, host);
     startNewGame(*d);
     roomOneFirstHalf(*d, [](const std::string&) {});
-    auto copy = amf3::makeObject();
-    for (const auto& [key, value] : host.Game[1]->members()) copy->set(key, value);
-    return copy;
+    return level_test::copyOf(*host.Game[1]);
   }
   Driver& reload() {
     d = std::make_unique<Driver>(module, engine, host);

@@ -26,9 +26,7 @@ class Level41HostileRecord : public Level41Test {
     back();
     tap("zoom3");
     tap("hint15");
-    auto copy = amf3::makeObject();
-    for (const auto& [key, value] : host.Game[41]->members()) copy->set(key, value);
-    return copy;
+    return level_test::copyOf(*host.Game[41]);
   }
   level_test::LevelDriver& reload() {
     if (root) root->removeFromParent();

@@ -19,9 +19,7 @@ class Level81HostileRecord : public ::testing::Test {
     Driver& g = reload();
     g.newGame();
     firstHalf(g, [](const std::string&) {});
-    auto copy = amf3::makeObject();
-    for (const auto& [key, value] : host.Game[81]->members()) copy->set(key, value);
-    return copy;
+    return level_test::copyOf(*host.Game[81]);
   }
   Driver& reload() {
     d = std::make_unique<Driver>(module, engine, host);

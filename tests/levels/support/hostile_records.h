@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "amf3/value.h"
+#include "level_runtime/level_contract.h"
 #include "level_runtime/level_data.h"
 #include "level_runtime/level_definition.h"
 #include "level_runtime/level_math.h"
@@ -20,6 +21,13 @@
 #include "tests/levels/support/scene_walk.h"
 
 namespace level_test {
+
+// A copy of a record's members (values that are lists or records shared).
+inline contract::Record copyOf(const amf3::Object& record) {
+  auto r = amf3::makeObject();
+  for (const auto& [key, value] : record.members()) r->set(key, value);
+  return r;
+}
 
 // A record the game could never have written, made from a real one.
 struct HostileCase {
@@ -121,6 +129,8 @@ class RecordMutator {
     for (const auto& [key, value] : base.members())
       if (key != "saved") keys_.push_back(key);
     for (const std::string& f : d.state.flags) keys_.push_back(f);
+    for (int n = 1; n <= d.state.rollCount; ++n)
+      keys_.push_back(level_runtime::numbered("roll", n));
     flags_ = d.state.flags;
     for (const level_runtime::SceneDef& s : d.scenes)
       if (s.kind != level_runtime::SceneKind::Inner) scenes_.push_back(s.label);
@@ -129,8 +139,7 @@ class RecordMutator {
 
   // A copy of the base record with one to four keys changed, and what changed.
   std::pair<contract::Record, std::string> next() {
-    auto r = amf3::makeObject();
-    for (const auto& [key, value] : base_.members()) r->set(key, value);
+    contract::Record r = copyOf(base_);
     std::string what;
     int edits = 1 + pick(4);
     for (int i = 0; i < edits; ++i) {
@@ -313,11 +322,6 @@ inline void runHostileRecords(const HostileLevel& level, const amf3::Object& bas
                               const std::vector<HostileCase>& cases, int mutations,
                               const std::function<LevelDriver&()>& reload,
                               const std::function<void(contract::Record)>& store) {
-  auto copy = [&base] {
-    auto r = amf3::makeObject();
-    for (const auto& [key, value] : base.members()) r->set(key, value);
-    return r;
-  };
   // Continues from the record; a flag it held set is still set in it after
   // play, unless the level was finished.
   auto run = [&](const contract::Record& r) {
@@ -333,7 +337,7 @@ inline void runHostileRecords(const HostileLevel& level, const amf3::Object& bas
     return fault;
   };
   for (const HostileCase& c : cases) {
-    auto r = copy();
+    auto r = copyOf(base);
     c.edit(*r);
     EXPECT_EQ(run(r), "") << "case: " << c.name;
   }
