@@ -246,6 +246,10 @@ TEST_F(HostPointer, HouseAdverts) {
     env.settings.set("videoads", "interstitial");
   };
   auto withHouseAdverts = [this, &house] {
+    // The adverts of the last run go before the next run's engine exists:
+    // they belong to the engine they were made for.
+    stop();
+    house.reset();
     toLevelSelect();
     placeHouseAdverts(*host_, *house);
     engine_->advanceBy(100);
