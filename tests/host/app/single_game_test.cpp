@@ -57,7 +57,8 @@ TEST(SingleGame, SecondStartIsRefusedAndTheFirstsSaveStaysWhole) {
     SCOPED_TRACE("round " + std::to_string(round));
     GameProcess first(data, script, scratch.path() / "first.err");
     ASSERT_TRUE(first.started());
-    for (int ms = 0; ms < 10'000 && !holdsTheLock(data, first.pid()); ms += 2)
+    // A sanitized build on a loaded machine can take seconds to start.
+    for (int ms = 0; ms < 60'000 && !holdsTheLock(data, first.pid()); ms += 2)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     ASSERT_TRUE(holdsTheLock(data, first.pid())) << slurp(scratch.path() / "first.err");
 
