@@ -231,7 +231,7 @@ bool ScriptDriver::runLine(const std::string& line) {
     return true;
   }
   if (command == "network") {
-    if (words.size() < 2 || (words[1] != "on" && words[1] != "off")) return fail("network on|off");
+    if (!need(2) || (words[1] != "on" && words[1] != "off")) return fail("network on|off");
     if (!target_.setNetwork(words[1] == "on")) return fail("the network cannot be changed here");
     return true;
   }
@@ -304,22 +304,19 @@ bool ScriptDriver::runLine(const std::string& line) {
     std::string got = std::to_string(clip->currentFrame());
     return got == words[3] || mismatch(words[3], got);
   }
-  if (what == "save") {
-    if (!need(4)) return false;
+  if (what == "save" || what == "unsaved") {
+    const bool present = what == "save";
+    if (present && !need(4)) return false;
     auto record = target_.saveFileRecord();
     if (!record) return fail("the save file is missing or unreadable");
     auto value = amf3::lookup(*record, words[2]);
+    if (!present)
+      return !value ||
+             fail("expected no " + words[2] + " in the save file, found " + valueText(*value));
     std::string want = unquote(restAfter(line, 3));
     if (!value) return mismatch(words[2] + " = " + want, "no such key");
     std::string got = valueText(*value);
     return got == want || mismatch(words[2] + " = " + want, got);
-  }
-  if (what == "unsaved") {
-    auto record = target_.saveFileRecord();
-    if (!record) return fail("the save file is missing or unreadable");
-    auto value = amf3::lookup(*record, words[2]);
-    return !value ||
-           fail("expected no " + words[2] + " in the save file, found " + valueText(*value));
   }
   if (what == "flag") {
     if (!need(4)) return false;
