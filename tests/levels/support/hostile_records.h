@@ -24,9 +24,7 @@ namespace level_test {
 
 // A copy of a record's members (values that are lists or records shared).
 inline contract::Record copyOf(const amf3::Object& record) {
-  auto r = amf3::makeObject();
-  for (const auto& [key, value] : record.members()) r->set(key, value);
-  return r;
+  return std::make_shared<amf3::Object>(record);
 }
 
 // A record the game could never have written, made from a real one.
